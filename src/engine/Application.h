@@ -1,0 +1,36 @@
+#pragma once
+// Application-wide settings and requests: quit, target frame rate, graphics quality levels,
+// network reachability (a setting the driver or a test may change), and whether the game
+// runs headless.
+#include <string>
+#include <vector>
+
+namespace citydrive {
+
+enum class NetworkReachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
+
+class Application {
+public:
+    static void quit();
+    static bool quitRequested();
+
+    static int targetFrameRate();          // -1: the platform's default (vsync)
+    static void setTargetFrameRate(int fps);
+
+    static NetworkReachability internetReachability();
+    static void setInternetReachability(NetworkReachability r);
+
+    static bool headless();
+    static void setHeadless(bool headless);
+
+    static void reset();
+};
+
+class QualitySettings {
+public:
+    static const std::vector<std::string>& names(); // "Low", "Medium", "High"
+    static int level();
+    static void setLevel(int level);               // clamped to the known levels
+};
+
+} // namespace citydrive

@@ -1,0 +1,104 @@
+#pragma once
+// A component is a piece of behaviour on an object. The engine calls its steps only while it
+// is enabled and its object active in the hierarchy (see FrameLoop.h for the order):
+//   awake        once, the first time it becomes enabled-and-active
+//   onEnable     each time it becomes enabled-and-active
+//   start        once, before its first frame step
+//   fixedUpdate  every physics step;  update  every frame;  lateUpdate  after routines
+//   onDisable    each time it stops being enabled-and-active
+//   onDestroy    once, when destroyed (if it was ever awoken)
+// Contact steps go to both objects' components and to the rigid body owner's.
+#include <coroutine>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace citydrive {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+class TypeInfo;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool compareTag(std::string_view tag) const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const { return live_; }
+
+    // The registered type of this component (its name, fields and operations).
+    const TypeInfo* typeInfo() const { return type_; }
+    const std::string& typeName() const;
+
+    template <class T>
+    T* getComponent() const;
+
+    // Routines: started at once; resumed after the frame steps; dropped when the object is
+    // deactivated or destroyed, kept when only this component is disabled.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(const RoutineHandle& handle);
+    void stopAllRoutines();
+
+    // Invokes a named operation of this component later (in game time), once.
+    void invoke(std::string op, float delaySeconds);
+
+protected:
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+public:
+    // Contact steps (called by the physics module).
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onCollisionStay(const Collision&) {}
+    virtual void onCollisionExit(const Collision&) {}
+
+    // Immediate-mode interface step (debug buttons), called after the late steps.
+    virtual void onGui() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend struct WorldInternals;
+    friend class TypeRegistry;
+
+    GameObject* owner_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool live_ = false;     // enabled and active in hierarchy, as last notified
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    long updateSlot_ = -1;  // index in the world's step list while live
+    std::vector<RoutineFrame*> routines_;
+};
+
+} // namespace citydrive
+
+#include "engine/GameObject.h"
+
+namespace citydrive {
+template <class T>
+T* Component::getComponent() const {
+    return owner_->template getComponent<T>();
+}
+} // namespace citydrive

@@ -1,0 +1,29 @@
+#include "engine/Engine.h"
+
+#include "engine/Application.h"
+#include "engine/FrameLoop.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/ProcessValue.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/audio/AudioSource.h"
+
+namespace citydrive {
+
+void Engine::resetAll() {
+    World::reset();
+    SceneManager::reset();
+    FrameLoop::reset();
+    Time::reset();
+    Input::reset();
+    Application::reset();
+    ProcessValues::resetAll();
+    Resources::clearCache();
+    AudioSource::clearPlayed();
+    Log::clear();
+}
+
+} // namespace citydrive

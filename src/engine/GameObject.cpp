@@ -1,0 +1,72 @@
+#include "engine/GameObject.h"
+
+#include "engine/Component.h"
+#include "engine/Scene.h"
+#include "engine/TypeRegistry.h"
+#include "engine/World.h"
+
+namespace citydrive {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() {
+    // Children first, then components (each component's token dies with it).
+    transform_.children_.clear();
+    components_.clear();
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    const Transform* p = transform_.parent();
+    refreshActive(p ? p->gameObject().activeInHierarchy() : (scene_ && scene_->live()));
+}
+
+std::string GameObject::path() const {
+    std::string p = "/" + name_;
+    for (const Transform* t = transform_.parent(); t; t = t->parent()) p = "/" + t->gameObject().name() + p;
+    return p;
+}
+
+Component* GameObject::addComponent(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner_ = this;
+    if (!c->type_) TypeRegistry::attachType(*c);
+    components_.push_back(std::move(component));
+    World::refreshLive(*c);
+    return c;
+}
+
+Component* GameObject::getComponent(std::string_view typeName) const {
+    for (const auto& c : components_)
+        if (c->typeInfo() && c->typeInfo()->name == typeName) return c.get();
+    return nullptr;
+}
+
+void GameObject::setSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (auto& c : transform_.children_) c->setSceneRecursive(scene);
+}
+
+void GameObject::refreshActive(bool parentActive) {
+    const bool now = parentActive && activeSelf_ && !pendingDestroy_ && scene_ && scene_->live();
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // Handlers may change this object's components and children while we walk them.
+    std::vector<Ref<Component>> comps;
+    comps.reserve(components_.size());
+    for (auto& c : components_) comps.emplace_back(c.get());
+    for (auto& r : comps) {
+        Component* c = r.get();
+        if (!c) continue;
+        if (!now) World::dropRoutines(*c);
+        World::refreshLive(*c);
+    }
+    std::vector<Ref<GameObject>> kids;
+    kids.reserve(transform_.children_.size());
+    for (auto& k : transform_.children_) kids.emplace_back(k.get());
+    for (auto& r : kids)
+        if (GameObject* k = r.get(); k && k->transform_.parent_ == &transform_) k->refreshActive(activeInHierarchy_);
+}
+
+} // namespace citydrive

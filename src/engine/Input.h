@@ -1,0 +1,55 @@
+#pragma once
+// The input state of this frame, fed by the driver (platform events or a headless script):
+// keys and buttons by key code with down/up edges, the mouse, touches, and the named axes
+// and buttons built on them ("Horizontal", "Vertical", "Jump", "Fire1"...). A named axis or
+// button may be overridden (scripts, on-screen controls) until released.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/KeyCode.h"
+#include "engine/Math.h"
+
+namespace citydrive {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0, 0}; // pixels from the bottom-left
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    static bool getKey(KeyCode key);
+    static bool getKeyDown(KeyCode key);
+    static bool getKeyUp(KeyCode key);
+
+    // Smoothed (-1..1) and raw (-1, 0, 1) values of a named axis.
+    static float getAxis(std::string_view name);
+    static float getAxisRaw(std::string_view name);
+    static bool getButton(std::string_view name);
+    static bool getButtonDown(std::string_view name);
+    static bool getButtonUp(std::string_view name);
+
+    static Vec2 mousePosition();
+    static const std::vector<Touch>& touches();
+
+    // Driver side.
+    static void setKey(KeyCode key, bool down);
+    static void setMousePosition(const Vec2& pixels);
+    static void setTouches(std::vector<Touch> touches);
+    // Holds a named axis at a value until clearAxisOverride.
+    static void setAxisOverride(const std::string& name, float value);
+    static void clearAxisOverride(const std::string& name);
+    // A named button goes down this frame (and up the next) or is held.
+    static void pressButton(const std::string& name);
+    static void setButton(const std::string& name, bool down);
+
+    static void beginFrame();
+    static void endFrame();
+    static void reset();
+};
+
+} // namespace citydrive

@@ -1,0 +1,110 @@
+#include <cstring>
+#include <map>
+
+#include "engine/Assets.h"
+#include "engine/EngineTypes.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
+
+namespace citydrive {
+namespace {
+AudioOutput* g_output = nullptr;
+std::vector<PlayedSound>& playedList() {
+    static std::vector<PlayedSound> p;
+    return p;
+}
+
+std::uint32_t le32(const std::string& b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+std::uint16_t le16(const std::string& b, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+}
+} // namespace
+
+std::shared_ptr<AudioClip> AudioClip::fromWav(std::string name, const std::string& b) {
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return nullptr;
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    bool fmt = false;
+    std::size_t at = 12;
+    while (at + 8 <= b.size()) {
+        const std::string id = b.substr(at, 4);
+        const std::uint32_t size = le32(b, at + 4);
+        const std::size_t body = at + 8;
+        if (body + size > b.size()) return nullptr;
+        if (id == "fmt " && size >= 16) {
+            if (le16(b, body) != 1 || le16(b, body + 14) != 16) return nullptr; // PCM, 16-bit only
+            clip->channels = le16(b, body + 2);
+            clip->sampleRate = static_cast<int>(le32(b, body + 4));
+            fmt = true;
+        } else if (id == "data" && fmt) {
+            clip->samples.resize(size / 2);
+            std::memcpy(clip->samples.data(), b.data() + body, clip->samples.size() * 2);
+            return clip->channels > 0 && clip->sampleRate > 0 ? clip : nullptr;
+        }
+        at = body + size + (size & 1);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::load(std::string_view name) {
+    static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    const auto path = Assets::soundPath(name);
+    const auto bytes = Assets::readText(path);
+    std::shared_ptr<const AudioClip> clip = bytes ? fromWav(std::string(name), *bytes) : nullptr;
+    if (!clip) Log::error("No sound named \"" + std::string(name) + "\" (" + path.string() + ")");
+    else cache.emplace(std::string(name), clip);
+    return clip;
+}
+
+void AudioSource::setOutput(AudioOutput* o) { g_output = o; }
+AudioOutput* AudioSource::output() { return g_output; }
+const std::vector<PlayedSound>& AudioSource::played() { return playedList(); }
+void AudioSource::clearPlayed() { playedList().clear(); }
+
+void AudioSource::play() {
+    if (!isActiveAndEnabled() || !clip) return;
+    startedAt_ = Time::time();
+    playingLength_ = pitch > 0 ? clip->length() / pitch : clip->length();
+    looping_ = loop;
+    playedList().push_back(PlayedSound{Time::frameCount(), gameObject().path(), clip->name, false});
+    if (g_output) g_output->play(*this, *clip, false, mute ? 0 : volume);
+}
+
+void AudioSource::playOneShot(const AudioClipPtr& c, float volumeScale) {
+    if (!isActiveAndEnabled() || !c) return;
+    playedList().push_back(PlayedSound{Time::frameCount(), gameObject().path(), c->name, true});
+    if (g_output) g_output->play(*this, *c, true, mute ? 0 : volume * volumeScale);
+}
+
+void AudioSource::stop() {
+    startedAt_ = -1;
+    if (g_output) g_output->stop(*this);
+}
+
+bool AudioSource::isPlaying() const {
+    if (startedAt_ < 0) return false;
+    return looping_ || Time::time() < startedAt_ + playingLength_;
+}
+
+void AudioSource::refresh() {
+    if (g_output && isPlaying()) g_output->update(*this);
+}
+
+void AudioSource::onEnable() {
+    if (playOnAwake) play();
+}
+
+void AudioSource::onDisable() {
+    if (startedAt_ >= 0) stop();
+}
+
+void registerAudioTypes() { TypeRegistry::add<AudioSource>("AudioSource"); }
+
+} // namespace citydrive

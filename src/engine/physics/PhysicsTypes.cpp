@@ -1,0 +1,5 @@
+#include "engine/physics/PhysicsTypes.h"
+
+namespace citydrive {
+void registerPhysicsTypes() {}
+} // namespace citydrive

@@ -1,0 +1,669 @@
+#include "engine/prefs/PrefsStore.h"
+
+#include "engine/Log.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <bit>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <set>
+
+namespace citydrive {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kFileName = "prefs.sqlite";
+constexpr std::string_view kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK(kind IN ('int','float','string')), "
+    "value NOT NULL)";
+constexpr std::string_view kUpsert = "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                                     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+// Files SQLite keeps beside the database; a store moved aside takes them along.
+constexpr std::string_view kSidecars[] = {"-wal", "-shm", "-journal"};
+// While opening we may wait a little for another process's lock; during play a frame must not.
+constexpr int kOpenBusyMs = 2000;
+constexpr int kCommitBusyMs = 100;
+// Upper bound on rows probed one by one when reading a damaged store.
+constexpr std::size_t kMaxProbedRows = 1'000'000;
+
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string errorText(sqlite3* db, int rc) {
+    if (db != nullptr && sqlite3_errcode(db) == rc) return sqlite3_errmsg(db);
+    return sqlite3_errstr(rc);
+}
+
+// A prepared statement owned for the duration of one look at the file.
+class Statement {
+public:
+    Statement(sqlite3* db, std::string_view sql) {
+        rc_ = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool ok() const { return rc_ == SQLITE_OK && stmt_ != nullptr; }
+    int prepareResult() const { return rc_; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+using TextRow = std::vector<std::optional<std::string>>;
+
+// Runs one statement to its end, collecting every column as text. Returns the SQLite result.
+int queryText(sqlite3* db, std::string_view sql, std::vector<TextRow>& rows) {
+    Statement st(db, sql);
+    if (!st.ok()) return st.prepareResult() != SQLITE_OK ? st.prepareResult() : SQLITE_ERROR;
+    for (;;) {
+        const int rc = sqlite3_step(st.get());
+        if (rc == SQLITE_DONE) return SQLITE_OK;
+        if (rc != SQLITE_ROW) return rc;
+        TextRow row;
+        for (int c = 0; c < sqlite3_column_count(st.get()); ++c) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), c));
+            if (text == nullptr)
+                row.emplace_back(std::nullopt);
+            else
+                row.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(st.get(), c))));
+        }
+        rows.push_back(std::move(row));
+    }
+}
+
+int exec(sqlite3* db, std::string_view sql) {
+    std::vector<TextRow> ignored;
+    return queryText(db, sql, ignored);
+}
+
+// Whitespace-insensitive form of a CREATE statement, to recognise our own table.
+std::string normaliseSql(std::string_view sql) {
+    std::string out;
+    bool space = false;
+    for (char c : sql) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            space = !out.empty();
+            continue;
+        }
+        if (space) out.push_back(' ');
+        space = false;
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string_view columnText(sqlite3_stmt* st, int col) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    if (text == nullptr) return {};
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(st, col))};
+}
+
+// Floats are stored as REAL (a float widened to double and narrowed back keeps its exact bits,
+// -0.0 and infinities included). NaN is the one value SQLite cannot hold as REAL (it would turn
+// into NULL), so it is stored as the text "nan" / "-nan".
+std::optional<float> parseFloatText(std::string_view text) {
+    float f = 0.0f;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), f);
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return f;
+}
+
+// Decodes the key, kind and value columns starting at firstCol; nullopt for a row that is not a
+// valid entry (wrong kind, value of another type, int out of 32-bit range, key not text...).
+template <typename Value>
+std::optional<std::pair<std::string, Value>> decodeRow(sqlite3_stmt* st, int firstCol) {
+    if (sqlite3_column_type(st, firstCol) != SQLITE_TEXT) return std::nullopt;
+    if (sqlite3_column_type(st, firstCol + 1) != SQLITE_TEXT) return std::nullopt;
+    std::string key(columnText(st, firstCol));
+    const std::string_view kind = columnText(st, firstCol + 1);
+    const int valueCol = firstCol + 2;
+    const int type = sqlite3_column_type(st, valueCol);
+    if (kind == "int") {
+        if (type != SQLITE_INTEGER) return std::nullopt;
+        const sqlite3_int64 v = sqlite3_column_int64(st, valueCol);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+        return std::pair{std::move(key), Value{static_cast<int>(v)}};
+    }
+    if (kind == "float") {
+        if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) {
+            const double d = sqlite3_column_double(st, valueCol);
+            if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+                return std::nullopt; // would not fit a float
+            return std::pair{std::move(key), Value{static_cast<float>(d)}};
+        }
+        if (type == SQLITE_TEXT) {
+            if (auto f = parseFloatText(columnText(st, valueCol))) return std::pair{std::move(key), Value{*f}};
+        }
+        return std::nullopt;
+    }
+    if (kind == "string") {
+        if (type != SQLITE_TEXT) return std::nullopt;
+        return std::pair{std::move(key), Value{std::string(columnText(st, valueCol))}};
+    }
+    return std::nullopt;
+}
+
+const char* kindName(std::size_t variantIndex) {
+    switch (variantIndex) {
+    case 0: return "int";
+    case 1: return "float";
+    default: return "string";
+    }
+}
+
+// Binds kind (?2) and value (?3) of the upsert. The caller keeps the value alive until the step.
+template <typename Value>
+void bindValue(sqlite3_stmt* st, const Value& value) {
+    sqlite3_bind_text(st, 2, kindName(value.index()), -1, SQLITE_STATIC);
+    if (const int* i = std::get_if<int>(&value)) {
+        sqlite3_bind_int(st, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        if (std::isnan(*f))
+            sqlite3_bind_text(st, 3, std::signbit(*f) ? "-nan" : "nan", -1, SQLITE_STATIC);
+        else
+            sqlite3_bind_double(st, 3, static_cast<double>(*f));
+    } else {
+        const auto& s = std::get<std::string>(value);
+        sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+}
+
+void bindKey(sqlite3_stmt* st, std::string_view key) {
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+// Steps a statement that returns no rows, then resets it for its next use.
+int stepOnce(sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+sqlite3* openConnection(const fs::path& file, std::string& error) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.string().c_str(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        error = errorText(db, rc);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kOpenBusyMs);
+    // Until the file has been judged sound, closing must leave it and its -wal exactly as found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Refuse SQL that could damage the file (writable_schema, journal_mode=OFF, ...).
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    return db;
+}
+
+// WAL with synchronous=NORMAL: a killed process never corrupts the store, and a commit costs no
+// fsync. Returns an empty string, or what went wrong.
+std::string configureJournal(sqlite3* db) {
+    std::vector<TextRow> rows;
+    const int rc = queryText(db, "PRAGMA journal_mode=WAL", rows);
+    if (rc != SQLITE_OK) return errorText(db, rc);
+    if (rows.empty() || rows[0].empty() || rows[0][0].value_or("") != "wal")
+        return fmt::format("journal mode is {} instead of wal", rows.empty() || rows[0].empty() ? "unknown"
+                                                                                                  : rows[0][0].value_or("?"));
+    const int rs = exec(db, "PRAGMA synchronous=NORMAL");
+    if (rs != SQLITE_OK) return errorText(db, rs);
+    return {};
+}
+
+std::string timestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+    return buf;
+}
+
+fs::path withSuffix(const fs::path& p, std::string_view suffix) {
+    return fs::path(p.string() + std::string(suffix));
+}
+
+bool existsQuiet(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// prefs.sqlite.corrupt-<timestamp>, made unique if a store was already moved aside this second.
+fs::path asideName(const fs::path& file) {
+    const std::string base = file.string() + ".corrupt-" + timestamp();
+    for (int n = 1;; ++n) {
+        fs::path candidate = n == 1 ? fs::path(base) : fs::path(fmt::format("{}-{}", base, n));
+        bool taken = existsQuiet(candidate);
+        for (auto s : kSidecars) taken = taken || existsQuiet(withSuffix(candidate, s));
+        if (!taken) return candidate;
+    }
+}
+
+// Renames the store and its sidecar files. Returns an empty string, or what went wrong.
+std::string moveAside(const fs::path& file, const fs::path& aside) {
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) return ec.message();
+    for (auto s : kSidecars) {
+        const fs::path from = withSuffix(file, s);
+        if (!existsQuiet(from)) continue;
+        fs::rename(from, withSuffix(aside, s), ec);
+        // A stale -wal left beside a fresh store would be replayed into it: better no file at all.
+        if (ec) return fmt::format("{}: {}", from.string(), ec.message());
+    }
+    return {};
+}
+
+} // namespace
+
+PrefsStore::~PrefsStore() { close(); }
+
+// ---------------------------------------------------------------------------------------------
+// Reads and writes (memory)
+
+int PrefsStore::getInt(std::string_view key, int defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const int* v = std::get_if<int>(&it->second);
+    return v != nullptr ? *v : defaultValue;
+}
+
+float PrefsStore::getFloat(std::string_view key, float defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const float* v = std::get_if<float>(&it->second);
+    return v != nullptr ? *v : defaultValue;
+}
+
+std::string PrefsStore::getString(std::string_view key, std::string_view defaultValue) const {
+    const auto it = values_.find(key);
+    if (it != values_.end())
+        if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    return std::string(defaultValue);
+}
+
+bool PrefsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::optional<PrefsStore::Kind> PrefsStore::kindOf(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return static_cast<Kind>(it->second.index());
+}
+
+void PrefsStore::setInt(std::string_view key, int value) { set(key, Value{value}); }
+void PrefsStore::setFloat(std::string_view key, float value) { set(key, Value{value}); }
+void PrefsStore::setString(std::string_view key, std::string_view value) { set(key, Value{std::string(value)}); }
+
+void PrefsStore::set(std::string_view key, Value value) {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        const Value& old = it->second;
+        const bool same = old.index() == value.index() &&
+                          (std::holds_alternative<float>(old)
+                               ? std::bit_cast<std::uint32_t>(std::get<float>(old)) ==
+                                     std::bit_cast<std::uint32_t>(std::get<float>(value))
+                               : old == value);
+        if (same) return; // nothing changed: nothing to write
+        it->second = std::move(value);
+    } else {
+        values_.emplace(std::string(key), std::move(value));
+    }
+    if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+}
+
+void PrefsStore::deleteKey(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+}
+
+void PrefsStore::deleteAll() {
+    values_.clear();
+    dirty_.clear();
+    clearPending_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commit
+
+bool PrefsStore::runCommit(std::string& error) {
+    const auto fail = [&](int rc) {
+        error = errorText(db_, rc);
+        if (sqlite3_get_autocommit(db_) == 0) stepOnce(rollback_);
+        return false;
+    };
+    if (int rc = stepOnce(begin_); rc != SQLITE_OK) return fail(rc);
+    if (clearPending_)
+        if (int rc = stepOnce(deleteAll_); rc != SQLITE_OK) return fail(rc);
+    for (const std::string& key : dirty_) {
+        const auto it = values_.find(key);
+        sqlite3_stmt* st = it != values_.end() ? upsert_ : delete_;
+        bindKey(st, key);
+        if (it != values_.end()) bindValue(st, it->second);
+        if (int rc = stepOnce(st); rc != SQLITE_OK) return fail(rc);
+    }
+    if (int rc = stepOnce(end_); rc != SQLITE_OK) return fail(rc);
+    return true;
+}
+
+void PrefsStore::commit() {
+    if (!hasPendingChanges()) return; // nothing changed: no SQL at all
+    if (db_ == nullptr) return;       // memory only: the changes stay pending
+    std::string error;
+    if (runCommit(error)) {
+        dirty_.clear();
+        clearPending_ = false;
+        if (writeFailing_)
+            Log::info(fmt::format("Saved progress at {} is written again after {} failed attempts", path_.string(),
+                                  failedCommits_));
+        writeFailing_ = false;
+        failedCommits_ = 0;
+        return;
+    }
+    ++failedCommits_;
+    if (!writeFailing_) {
+        writeFailing_ = true;
+        Log::error(fmt::format("Could not write saved progress to {}: {}; {} changes kept in memory, retrying at the "
+                               "next commit",
+                               path_.string(), error, dirty_.size() + (clearPending_ ? 1 : 0)));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Open and close
+
+bool PrefsStore::prepareStatements(std::string& error) {
+    const std::pair<sqlite3_stmt**, std::string_view> statements[] = {
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&end_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+        {&upsert_, kUpsert},
+        {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM prefs"},
+    };
+    for (auto [slot, sql] : statements) {
+        const int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                          slot, nullptr);
+        if (rc != SQLITE_OK) {
+            error = errorText(db_, rc);
+            finalizeStatements();
+            return false;
+        }
+    }
+    return true;
+}
+
+void PrefsStore::finalizeStatements() {
+    for (sqlite3_stmt** st : {&begin_, &end_, &rollback_, &upsert_, &delete_, &deleteAll_}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+}
+
+PrefsStore::Inspection PrefsStore::inspect(sqlite3* db) const {
+    const auto judge = [&](int rc) {
+        return Inspection{isDamage(rc) ? Health::Damaged : Health::Unreadable, errorText(db, rc)};
+    };
+    std::vector<TextRow> schema;
+    if (int rc = queryText(db, "SELECT type, name, sql FROM sqlite_schema", schema); rc != SQLITE_OK)
+        return judge(rc);
+    std::vector<TextRow> check;
+    if (int rc = queryText(db, "PRAGMA quick_check", check); rc != SQLITE_OK) return judge(rc);
+    if (check.size() != 1 || check[0].empty() || check[0][0].value_or("") != "ok") {
+        std::string first = check.empty() || check[0].empty() ? "no result" : check[0][0].value_or("?");
+        return {Health::Damaged, fmt::format("integrity check failed: {}", first)};
+    }
+    // Our schema is the prefs table and the index of its primary key, nothing else. A file with
+    // no schema at all (new, or empty) becomes a fresh store.
+    if (schema.empty()) return {Health::Fresh, {}};
+    bool haveTable = false;
+    for (const TextRow& row : schema) {
+        const std::string type = row.size() > 0 ? row[0].value_or("") : "";
+        const std::string name = row.size() > 1 ? row[1].value_or("") : "";
+        const std::optional<std::string> sql = row.size() > 2 ? row[2] : std::nullopt;
+        if (type == "table" && name == "prefs" && sql && normaliseSql(*sql) == normaliseSql(kCreateTable))
+            haveTable = true;
+        else if (!(type == "index" && name == "sqlite_autoindex_prefs_1" && !sql))
+            return {Health::Damaged, fmt::format("not a saved-progress database ({} '{}')", type, name)};
+    }
+    if (!haveTable) return {Health::Damaged, "not a saved-progress database (no prefs table)"};
+    return {Health::Good, {}};
+}
+
+int PrefsStore::loadRows(sqlite3* db, ValueMap& out, std::string& reason) const {
+    Statement st(db, "SELECT key, kind, value FROM prefs");
+    int rc = st.prepareResult();
+    std::size_t skipped = 0;
+    if (st.ok()) {
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            if (auto row = decodeRow<Value>(st.get(), 0))
+                out.insert(std::move(*row));
+            else
+                ++skipped;
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+        reason = errorText(db, rc);
+        return rc;
+    }
+    if (skipped > 0)
+        Log::warning(fmt::format("Saved progress at {}: skipped {} entries with an invalid kind or value (left in "
+                                 "the file as they are)",
+                                 path_.string(), skipped));
+    return SQLITE_OK;
+}
+
+bool PrefsStore::startFresh(sqlite3* db, std::string& error) {
+    if (std::string e = configureJournal(db); !e.empty()) {
+        error = e;
+        return false;
+    }
+    const std::string create(kCreateTable);
+    if (int rc = exec(db, create); rc != SQLITE_OK) {
+        error = errorText(db, rc);
+        return false;
+    }
+    return true;
+}
+
+void PrefsStore::recoverDamaged(sqlite3*& db, const std::string& reason, ValueMap& recovered) {
+    // Read every row that can still be read: a forward scan stops at the first damaged page, so
+    // scan backwards too, then fetch one by one the rows the key index still points at.
+    // This connection only reads from here on (query_only). writable_schema lets SQLite read a
+    // file shorter than its header says (a truncated store), as far as its pages go.
+    exec(db, "PRAGMA query_only=1");
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    std::set<sqlite3_int64> seen;
+    const auto take = [&](sqlite3_stmt* st, int firstCol) {
+        if (auto row = decodeRow<Value>(st, firstCol)) recovered.insert(std::move(*row));
+    };
+    const auto scan = [&](std::string_view sql) {
+        Statement st(db, sql);
+        if (!st.ok()) return false;
+        int rc;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+            if (seen.insert(sqlite3_column_int64(st.get(), 0)).second) take(st.get(), 1);
+        return rc == SQLITE_DONE;
+    };
+    if (!scan("SELECT rowid, key, kind, value FROM prefs ORDER BY rowid")) {
+        scan("SELECT rowid, key, kind, value FROM prefs ORDER BY rowid DESC");
+        std::set<sqlite3_int64> indexed;
+        for (std::string_view sql : {"SELECT rowid FROM prefs ORDER BY key", "SELECT rowid FROM prefs ORDER BY key DESC"}) {
+            Statement st(db, sql);
+            if (!st.ok()) continue;
+            while (sqlite3_step(st.get()) == SQLITE_ROW && indexed.size() < kMaxProbedRows)
+                indexed.insert(sqlite3_column_int64(st.get(), 0));
+        }
+        Statement one(db, "SELECT key, kind, value FROM prefs WHERE rowid = ?1");
+        if (one.ok()) {
+            for (sqlite3_int64 id : indexed) {
+                if (!seen.insert(id).second) continue;
+                sqlite3_bind_int64(one.get(), 1, id);
+                if (sqlite3_step(one.get()) == SQLITE_ROW) take(one.get(), 0);
+                sqlite3_reset(one.get());
+            }
+        }
+        // A table without rowids (not ours, but its rows are still worth having).
+        if (seen.empty()) {
+            Statement st(db, "SELECT key, kind, value FROM prefs");
+            if (st.ok())
+                while (sqlite3_step(st.get()) == SQLITE_ROW) take(st.get(), 0);
+        }
+    }
+    sqlite3_close(db); // leaves the file and its -wal as they are
+    db = nullptr;
+
+    const fs::path aside = asideName(path_);
+    const std::string head = fmt::format("Saved progress at {} was damaged ({})", path_.string(), reason);
+    if (std::string e = moveAside(path_, aside); !e.empty()) {
+        Log::error(fmt::format("{}; could not move it aside to {} ({}); recovered {} keys, kept in memory only this "
+                               "session",
+                               head, aside.string(), e, recovered.size()));
+        return;
+    }
+    std::string error;
+    db = openConnection(path_, error);
+    if (db != nullptr && startFresh(db, error)) {
+        Log::warning(fmt::format("{}; moved aside to {}; recovered {} keys", head, aside.string(), recovered.size()));
+        return;
+    }
+    if (db != nullptr) sqlite3_close(db);
+    db = nullptr;
+    Log::error(fmt::format("{}; moved aside to {}; recovered {} keys; could not start a fresh store ({}), so progress "
+                           "is kept in memory only this session",
+                           head, aside.string(), recovered.size(), error));
+}
+
+bool PrefsStore::open(const fs::path& dir) {
+    if (db_ != nullptr) close();
+
+    // Writes made while no file was open are re-applied over what the file holds.
+    std::vector<std::pair<std::string, std::optional<Value>>> carried;
+    for (const std::string& key : dirty_) {
+        const auto it = values_.find(key);
+        carried.emplace_back(key, it != values_.end() ? std::optional<Value>(it->second) : std::nullopt);
+    }
+    const bool carriedClear = clearPending_;
+    values_.clear();
+    dirty_.clear();
+    clearPending_ = false;
+    writeFailing_ = false;
+    failedCommits_ = 0;
+    const auto applyCarried = [&] {
+        if (carriedClear) deleteAll();
+        for (auto& [key, value] : carried) {
+            if (value)
+                set(key, std::move(*value));
+            else
+                deleteKey(key);
+        }
+    };
+    const auto memoryOnly = [&](std::string_view why) {
+        Log::error(fmt::format("Saved progress at {} could not be opened ({}); it is left as it is and progress is "
+                               "kept in memory only this session",
+                               path_.string(), why));
+        applyCarried();
+        return false;
+    };
+
+    path_ = dir / kFileName;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return memoryOnly(fmt::format("cannot create {}: {}", dir.string(), ec.message()));
+
+    std::string error;
+    sqlite3* db = openConnection(path_, error);
+    if (db == nullptr) return memoryOnly(error);
+
+    Inspection found = inspect(db);
+    ValueMap loaded;
+    if (found.health == Health::Good) {
+        if (int rc = loadRows(db, loaded, found.reason); rc != SQLITE_OK) {
+            loaded.clear();
+            found.health = isDamage(rc) ? Health::Damaged : Health::Unreadable;
+        }
+    }
+
+    switch (found.health) {
+    case Health::Unreadable:
+        sqlite3_close(db);
+        return memoryOnly(found.reason);
+    case Health::Damaged:
+        recoverDamaged(db, found.reason, loaded); // db: the fresh store, or nullptr
+        if (db != nullptr && !adopt(db, error))
+            Log::error(fmt::format("Saved progress at {}: {}; progress is kept in memory only this session",
+                                   path_.string(), error));
+        // The recovered values are in no sound store yet: they are pending until committed.
+        for (auto& [key, value] : loaded) {
+            dirty_.insert(key);
+            values_.emplace(key, std::move(value));
+        }
+        applyCarried();
+        commit();
+        return db_ != nullptr;
+    case Health::Fresh:
+        if (!startFresh(db, error)) {
+            sqlite3_close(db);
+            return memoryOnly(error);
+        }
+        break;
+    case Health::Good:
+        if (std::string e = configureJournal(db); !e.empty())
+            Log::warning(fmt::format("Saved progress at {}: {}", path_.string(), e));
+        break;
+    }
+    if (!adopt(db, error)) return memoryOnly(error);
+    values_ = std::move(loaded);
+    applyCarried();
+    return true;
+}
+
+bool PrefsStore::adopt(sqlite3* db, std::string& error) {
+    db_ = db;
+    if (!prepareStatements(error)) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    // The file is sound: a normal close may checkpoint it again.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(db_, kCommitBusyMs);
+    return true;
+}
+
+void PrefsStore::close() {
+    if (db_ != nullptr) {
+        commit();
+        if (hasPendingChanges())
+            Log::error(fmt::format("Saved progress at {}: {} changes could not be written before closing and are lost",
+                                   path_.string(), dirty_.size() + (clearPending_ ? 1 : 0)));
+        finalizeStatements();
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    values_.clear();
+    dirty_.clear();
+    clearPending_ = false;
+    writeFailing_ = false;
+    failedCommits_ = 0;
+}
+
+} // namespace citydrive

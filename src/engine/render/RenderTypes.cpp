@@ -1,0 +1,5 @@
+#include "engine/EngineTypes.h"
+
+namespace citydrive {
+void registerRenderTypes() {}
+} // namespace citydrive

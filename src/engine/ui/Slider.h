@@ -1,0 +1,40 @@
+#pragma once
+// A slider (progress bars, experience bars): a value between min and max, shown by the
+// `fill` element's width.
+#include "engine/Component.h"
+#include "engine/EventList.h"
+#include "engine/TypeRegistry.h"
+
+namespace citydrive {
+
+class RectTransform;
+
+class Slider : public Component {
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    Ref<RectTransform> fillRect;
+    bool interactable = false;
+    EventList onValueChanged;
+
+    float value() const { return value_; }
+    void setValue(float v);
+    float normalizedValue() const;
+
+    static void describe(TypeBuilder<Slider>& t) {
+        t.field("minValue", &Slider::minValue)
+            .field("maxValue", &Slider::maxValue)
+            .field("value", &Slider::value_)
+            .field("fillRect", &Slider::fillRect)
+            .field("interactable", &Slider::interactable)
+            .field("onValueChanged", &Slider::onValueChanged);
+    }
+
+protected:
+    void start() override { setValue(value_); }
+
+private:
+    float value_ = 0;
+};
+
+} // namespace citydrive

@@ -1,0 +1,49 @@
+#pragma once
+// A text label.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/TypeRegistry.h"
+
+namespace citydrive {
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Component {
+public:
+    std::string text;
+    float fontSize = 28;
+    Color color{1, 1, 1, 1};
+    TextAlign alignment = TextAlign::MiddleCenter;
+    bool bold = false;
+
+    static void describe(TypeBuilder<Text>& t) {
+        t.field("text", &Text::text)
+            .field("fontSize", &Text::fontSize)
+            .field("color", &Text::color)
+            .field("alignment", &Text::alignment)
+            .field("bold", &Text::bold);
+    }
+};
+
+// A label whose text may carry <b>, <color=#RRGGBB> and <size=N> tags.
+class RichText : public Component {
+public:
+    std::string text;
+    float fontSize = 28;
+    Color color{1, 1, 1, 1};
+    TextAlign alignment = TextAlign::MiddleCenter;
+
+    // The text without its tags (what a reader sees).
+    std::string plainText() const;
+
+    static void describe(TypeBuilder<RichText>& t) {
+        t.field("text", &RichText::text)
+            .field("fontSize", &RichText::fontSize)
+            .field("color", &RichText::color)
+            .field("alignment", &RichText::alignment);
+    }
+};
+
+} // namespace citydrive

@@ -1,0 +1,161 @@
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/EngineTypes.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+
+namespace citydrive {
+namespace {
+Vec2 g_screen{1280, 720};
+}
+
+Rect RectTransform::rectIn(const Rect& p) const {
+    const float x0 = p.x + p.width * anchorMin.x, x1 = p.x + p.width * anchorMax.x;
+    const float y0 = p.y + p.height * anchorMin.y, y1 = p.y + p.height * anchorMax.y;
+    const float w = (x1 - x0) + sizeDelta.x, h = (y1 - y0) + sizeDelta.y;
+    // Pivot sits at the anchors' reference point (interpolated by the pivot) plus the offset.
+    const float px = x0 + (x1 - x0) * pivot.x + anchoredPosition.x;
+    const float py = y0 + (y1 - y0) * pivot.y + anchoredPosition.y;
+    return Rect{px - w * pivot.x, py - h * pivot.y, w, h};
+}
+
+Rect RectTransform::canvasRect() const {
+    const Transform* parent = transform().parent();
+    if (!parent) return rectIn(Rect{0, 0, 1280, 720});
+    if (auto* prt = parent->gameObject().getComponent<RectTransform>()) return rectIn(prt->canvasRect());
+    if (auto* c = parent->gameObject().getComponentInParent<Canvas>()) return rectIn(c->rootRect(g_screen));
+    return rectIn(Rect{0, 0, 1280, 720});
+}
+
+float Canvas::scaleFor(const Vec2& screen) const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    const float lw = std::log2(screen.x / referenceResolution.x);
+    const float lh = std::log2(screen.y / referenceResolution.y);
+    return std::pow(2.0f, lw + (lh - lw) * math::clamp01(matchWidthOrHeight));
+}
+
+Rect Canvas::rootRect(const Vec2& screen) const {
+    const float s = scaleFor(screen);
+    return Rect{0, 0, screen.x / s, screen.y / s};
+}
+
+Vec2 Canvas::screenSize() { return g_screen; }
+void Canvas::setScreenSize(const Vec2& pixels) { g_screen = pixels; }
+
+std::string RichText::plainText() const {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '<') {
+            const auto close = text.find('>', i);
+            const std::string_view tag = std::string_view(text).substr(i + 1, close == std::string::npos ? 0 : close - i - 1);
+            const std::string_view name = tag.substr(tag.front() == '/' ? 1 : 0);
+            if (close != std::string::npos &&
+                (name == "b" || name.starts_with("color") || name.starts_with("size") || name == "i")) {
+                i = close;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+void Image::setFillAmount(float v) { fillAmount = math::clamp01(v); }
+
+void Slider::setValue(float v) {
+    const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+    const float nv = std::clamp(v, lo, hi);
+    const bool changed = nv != value_;
+    value_ = nv;
+    if (auto* fill = fillRect.get()) {
+        fill->anchorMin.x = 0;
+        fill->anchorMax.x = normalizedValue();
+    }
+    if (changed) onValueChanged.invoke();
+}
+
+float Slider::normalizedValue() const { return maxValue == minValue ? 0 : (value_ - minValue) / (maxValue - minValue); }
+
+bool Button::click() {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    onClick.invoke();
+    return true;
+}
+
+Color Button::currentColor() const {
+    switch (state()) {
+    case ButtonState::Highlighted: return highlightedColor;
+    case ButtonState::Pressed: return pressedColor;
+    case ButtonState::Disabled: return disabledColor;
+    default: return normalColor;
+    }
+}
+
+Canvas* UiLayout::canvasOf(const Component& c) { return c.gameObject().getComponentInParent<Canvas>(); }
+
+std::vector<Canvas*> UiLayout::canvases() {
+    std::vector<Canvas*> out;
+    World::forEachObject([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (auto* c = o.getComponent<Canvas>(); c && c->enabled() && !o.transform().parent()) out.push_back(c);
+    });
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+Rect UiLayout::screenRect(const RectTransform& rt, const Vec2& screen) {
+    Canvas* canvas = canvasOf(rt);
+    if (!canvas) return {};
+    const Vec2 saved = g_screen;
+    g_screen = screen;
+    const Rect r = rt.canvasRect();
+    g_screen = saved;
+    const float s = canvas->scaleFor(screen);
+    return Rect{r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
+Button* UiLayout::hitTest(const Vec2& point, const Vec2& screen) {
+    auto list = canvases();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        // Elements later in the tree are drawn on top: test them first.
+        std::vector<GameObject*> order;
+        std::function<void(GameObject&)> walk = [&](GameObject& o) {
+            if (!o.activeInHierarchy()) return;
+            order.push_back(&o);
+            for (std::size_t i = 0; i < o.transform().childCount(); ++i) walk(o.transform().child(i)->gameObject());
+        };
+        walk((*it)->gameObject());
+        for (auto o = order.rbegin(); o != order.rend(); ++o) {
+            auto* rt = (*o)->getComponent<RectTransform>();
+            if (!rt) continue;
+            auto* button = (*o)->getComponent<Button>();
+            auto* image = (*o)->getComponent<Image>();
+            const bool blocks = (button && button->isActiveAndEnabled()) || (image && image->isActiveAndEnabled() && image->raycastTarget);
+            if (!blocks || !screenRect(*rt, screen).contains(point)) continue;
+            Button* b = button ? button : (*o)->getComponentInParent<Button>();
+            return b && b->isActiveAndEnabled() && b->interactable ? b : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void registerUiTypes() {
+    TypeRegistry::add<RectTransform>("RectTransform");
+    TypeRegistry::add<Canvas>("Canvas");
+    TypeRegistry::add<Text>("Text");
+    TypeRegistry::add<RichText>("RichText");
+    TypeRegistry::add<Image>("Image");
+    TypeRegistry::add<Slider>("Slider");
+    TypeRegistry::add<Button>("Button");
+}
+
+} // namespace citydrive

@@ -1,0 +1,26 @@
+#pragma once
+// Screen placement of interface elements and hit-testing of buttons, shared by the platform
+// (drawing, mouse and touch) and the headless driver.
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/ui/RectTransform.h"
+
+namespace citydrive {
+
+class Button;
+class Canvas;
+
+class UiLayout {
+public:
+    // The element's rectangle in screen pixels (bottom-left origin) for a screen size; an
+    // empty rect when the object is not under a canvas.
+    static Rect screenRect(const RectTransform& rt, const Vec2& screen);
+    // The topmost live, interactable button under a screen point, or nullptr.
+    static Button* hitTest(const Vec2& point, const Vec2& screen);
+    // Live canvases in drawing order (sort order, then scene order).
+    static std::vector<Canvas*> canvases();
+    static Canvas* canvasOf(const Component& c);
+};
+
+} // namespace citydrive

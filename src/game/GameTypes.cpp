@@ -1,0 +1,7 @@
+#include "game/GameTypes.h"
+
+#include "packages/PackageTypes.h"
+
+namespace citydrive {
+void registerGameTypes() { registerPackageTypes(); }
+} // namespace citydrive

@@ -1,0 +1,17 @@
+#include "packages/PackageTypes.h"
+
+#include "engine/EngineTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "packages/bike/BikeTypes.h"
+#include "packages/car/CarTypes.h"
+#include "packages/input/InputTypes.h"
+
+namespace citydrive {
+void registerPackageTypes() {
+    registerEngineTypes();
+    registerPhysicsTypes();
+    registerInputTypes();
+    registerCarTypes();
+    registerBikeTypes();
+}
+} // namespace citydrive

@@ -1,0 +1,5 @@
+#include "packages/bike/BikeTypes.h"
+
+namespace citydrive {
+void registerBikeTypes() {}
+} // namespace citydrive

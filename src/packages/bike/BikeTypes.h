@@ -1,0 +1,4 @@
+#pragma once
+namespace citydrive {
+void registerBikeTypes();
+} // namespace citydrive

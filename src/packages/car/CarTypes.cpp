@@ -1,0 +1,5 @@
+#include "packages/car/CarTypes.h"
+
+namespace citydrive {
+void registerCarTypes() {}
+} // namespace citydrive

@@ -1,0 +1,5 @@
+#include "packages/input/InputTypes.h"
+
+namespace citydrive {
+void registerInputTypes() {}
+} // namespace citydrive
