@@ -1,1 +1,41 @@
-int main() { return 0; }
+// citydrive: opens at the main menu in a window, or runs headless (--headless).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Boot.h"
+#include "app/HeadlessDriver.h"
+#include "app/Options.h"
+#include "engine/Log.h"
+
+using namespace citydrive;
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const ParseResult parsed = parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "citydrive: %s\n%s", parsed.error.c_str(), usageText().c_str());
+        return 2;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("citydrive %s\n", CITYDRIVE_VERSION);
+        return 0;
+    }
+    if (!o.headless) {
+        std::fprintf(stderr, "citydrive: this build has no window; run `citydrive --headless` instead\n");
+        return 2;
+    }
+    Log::setEcho(stdout);
+    if (const std::string err = bootGame(o); !err.empty()) {
+        std::fprintf(stderr, "citydrive: %s\n", err.c_str());
+        return 2;
+    }
+    const int status = runHeadless(o);
+    shutdownGame();
+    return status;
+}

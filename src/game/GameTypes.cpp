@@ -1,7 +1,29 @@
 #include "game/GameTypes.h"
 
+#include "game/menus/BackgroundButtonSound.h"
+#include "game/menus/ExitConfirm.h"
+#include "game/menus/LoadingScreenManager.h"
+#include "game/menus/MainMenuSoundEvent.h"
+#include "game/menus/ManiMenuManager.h"
+#include "game/menus/ModeSelectionManager.h"
+#include "game/menus/SceneLink.h"
+#include "game/menus/SelectionModeSoundEvent.h"
+#include "game/progress/GrageManager.h"
 #include "packages/PackageTypes.h"
 
 namespace citydrive {
-void registerGameTypes() { registerPackageTypes(); }
+
+void registerGameTypes() {
+    registerPackageTypes();
+    TypeRegistry::add<ManiMenuManager>("ManiMenuManager");
+    TypeRegistry::add<ModeSelectionManager>("ModeSelectionManager");
+    TypeRegistry::add<LoadingScreenManager>("LoadingScreenManager");
+    TypeRegistry::add<BackgroundButtonSound>("BackgroundButtonSound");
+    TypeRegistry::add<MainMenuSoundEvent>("MainMenuSoundEvent");
+    TypeRegistry::add<SelectionModeSoundEvent>("SelectionModeSoundEvent");
+    TypeRegistry::add<GrageManager>("GrageManager");
+    TypeRegistry::add<ExitConfirm>("ExitConfirm");
+    TypeRegistry::add<SceneLink>("SceneLink");
+}
+
 } // namespace citydrive

@@ -4,10 +4,9 @@
 #include "engine/Component.h"
 #include "engine/EventList.h"
 #include "engine/TypeRegistry.h"
+#include "engine/ui/RectTransform.h"
 
 namespace citydrive {
-
-class RectTransform;
 
 class Slider : public Component {
 public:

@@ -1,0 +1,36 @@
+#include "app/Boot.h"
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "engine/prefs/Prefs.h"
+#include "game/GameTypes.h"
+
+namespace citydrive {
+
+void registerAllTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerGameTypes();
+}
+
+std::string bootGame(const Options& o) {
+    Application::setHeadless(o.headless);
+    Random::seed(o.seed);
+    registerAllTypes();
+    Prefs::store().open(o.dataDir);
+    if (!SceneManager::sceneExists(o.scene)) return "no scene named \"" + o.scene + "\"";
+    if (!SceneManager::loadSceneNow(o.scene)) return "the scene \"" + o.scene + "\" could not be loaded (see the log)";
+    return "";
+}
+
+void shutdownGame() {
+    Prefs::store().flush();
+    World::reset();
+    Prefs::store().close();
+}
+
+} // namespace citydrive

@@ -1,0 +1,17 @@
+#pragma once
+// Brings the game up for a run (headless or windowed): registers the component types, seeds
+// the random source, opens the saved progress in the data dir and loads the first scene.
+#include <string>
+
+#include "app/Options.h"
+
+namespace citydrive {
+
+// Returns an empty string, or why the game cannot start (exit code 2).
+std::string bootGame(const Options& options);
+// Registers every component type once (tests call it too).
+void registerAllTypes();
+// Commits saved progress and empties the world at the end of a run.
+void shutdownGame();
+
+} // namespace citydrive

@@ -1,0 +1,16 @@
+#pragma once
+// The exit window's confirm button: leaves the game.
+#include "engine/Application.h"
+#include "engine/Component.h"
+#include "engine/TypeRegistry.h"
+
+namespace citydrive {
+
+class ExitConfirm : public Component {
+public:
+    void Quit() { Application::quit(); }
+
+    static void describe(TypeBuilder<ExitConfirm>& t) { t.op("Quit", &ExitConfirm::Quit); }
+};
+
+} // namespace citydrive

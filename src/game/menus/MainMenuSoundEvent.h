@@ -1,0 +1,23 @@
+#pragma once
+// Plays its clip once when an animation event of its object calls PlayAudio.
+#include "engine/Component.h"
+#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioSource.h"
+
+namespace citydrive {
+
+class MainMenuSoundEvent : public Component {
+public:
+    Ref<AudioSource> audioSource;
+    AudioClipPtr audioClip;
+
+    void PlayAudio() {
+        if (auto* a = audioSource.get()) a->playOneShot(audioClip);
+    }
+
+    static void describe(TypeBuilder<MainMenuSoundEvent>& t) {
+        t.field("audioSource", &MainMenuSoundEvent::audioSource).field("audioClip", &MainMenuSoundEvent::audioClip).op("PlayAudio", &MainMenuSoundEvent::PlayAudio);
+    }
+};
+
+} // namespace citydrive

@@ -1,0 +1,18 @@
+#pragma once
+// A button target that loads a scene by name (screens that have no manager of their own).
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/SceneManager.h"
+#include "engine/TypeRegistry.h"
+
+namespace citydrive {
+
+class SceneLink : public Component {
+public:
+    void Load(const std::string& name) { SceneManager::loadScene(name); }
+
+    static void describe(TypeBuilder<SceneLink>& t) { t.op("Load", &SceneLink::Load); }
+};
+
+} // namespace citydrive

@@ -1,0 +1,23 @@
+#pragma once
+// Plays its clip once when an animation event of its object calls PlayAudio.
+#include "engine/Component.h"
+#include "engine/TypeRegistry.h"
+#include "engine/audio/AudioSource.h"
+
+namespace citydrive {
+
+class SelectionModeSoundEvent : public Component {
+public:
+    Ref<AudioSource> audioSource;
+    AudioClipPtr audioClip;
+
+    void PlayAudio() {
+        if (auto* a = audioSource.get()) a->playOneShot(audioClip);
+    }
+
+    static void describe(TypeBuilder<SelectionModeSoundEvent>& t) {
+        t.field("audioSource", &SelectionModeSoundEvent::audioSource).field("audioClip", &SelectionModeSoundEvent::audioClip).op("PlayAudio", &SelectionModeSoundEvent::PlayAudio);
+    }
+};
+
+} // namespace citydrive

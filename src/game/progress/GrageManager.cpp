@@ -1,0 +1,14 @@
+#include "game/progress/GrageManager.h"
+
+#include "engine/SceneManager.h"
+#include "packages/input/TouchInput.h"
+
+namespace citydrive {
+
+void GrageManager::update() {
+    if (TouchInput::backKeyDown()) SceneManager::loadScene("MainMenu");
+}
+
+void GrageManager::LevelChange(const std::string& name) { SceneManager::loadScene(name); }
+
+} // namespace citydrive

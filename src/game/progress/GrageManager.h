@@ -1,0 +1,20 @@
+#pragma once
+// The garage's scene flow: the back key returns to the main menu, LevelChange loads a scene.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/TypeRegistry.h"
+
+namespace citydrive {
+
+class GrageManager : public Component {
+public:
+    void LevelChange(const std::string& name);
+
+    static void describe(TypeBuilder<GrageManager>& t) { t.op("LevelChange", &GrageManager::LevelChange); }
+
+protected:
+    void update() override;
+};
+
+} // namespace citydrive

@@ -1,0 +1,21 @@
+#include <algorithm>
+#include <cstdint>
+
+#include <fmt/format.h>
+
+#include "engine/prefs/Prefs.h"
+#include "game/state/SavedKeys.h"
+
+namespace citydrive {
+
+std::string SavedProgress::kilometreText(float km) { return fmt::format("{:.1f}", km) + " KM"; }
+
+int SavedProgress::addMoney(int amount) {
+    const long long sum = static_cast<long long>(Prefs::getInt(keys::ToatlMoney, 0)) + amount;
+    // Money is a 32-bit integer in the store: saturate instead of wrapping to a negative sum.
+    const int clamped = static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX));
+    Prefs::setInt(keys::ToatlMoney, clamped);
+    return clamped;
+}
+
+} // namespace citydrive
