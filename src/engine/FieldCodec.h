@@ -1,10 +1,12 @@
 #pragma once
 // How a field of a given C++ type is read from a scene file and copied when an object is
-// instantiated. Included by TypeRegistry.h; extend by specialising FieldCodec<T>.
+// instantiated. Extend by specialising FieldCodec<T>.
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "engine/Component.h"
+#include "engine/FieldContext.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 

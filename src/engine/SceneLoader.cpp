@@ -19,6 +19,13 @@ bool knownObjectKey(const std::string& k) {
 // Path lookup for references: "/A/B" from the scene root, "A/B" from the referring object,
 // "." the referring object itself.
 GameObject* lookup(Scene& scene, GameObject* from, std::string_view path) {
+    // "../" climbs to the parent.
+    while (from && (path == ".." || path.starts_with("../"))) {
+        Transform* p = from->transform().parent();
+        from = p ? &p->gameObject() : nullptr;
+        path.remove_prefix(path.size() >= 3 ? 3 : 2);
+        if (!from) return nullptr;
+    }
     if (path == "." || path.empty()) return from;
     if (path.front() == '/') return scene.findPath(path);
     if (!from) return scene.findPath(path);

@@ -11,7 +11,8 @@
 //    "set": {"Waypoint.waypointNumber": 3, "Mesh/MeshRenderer.color": "#ff0000"},
 //    "children": [ ...extra objects... ]}
 // References are paths from the scene root ("/Canvas/Phone"), paths relative to the object
-// ("Panel/Button"), or component references ("/Home#LevelManager").
+// ("Panel/Button", "../Sibling", "." for the object itself), or component references
+// ("/Home#LevelManager").
 //
 // Any fault stops the load with one SceneError naming the file, object, component and field.
 #include <functional>

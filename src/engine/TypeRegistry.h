@@ -19,45 +19,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Component.h"
+#include "engine/FieldCodec.h"
+#include "engine/FieldContext.h"
 #include "engine/Object.h"
 
 namespace citydrive {
-
-using Json = nlohmann::json;
-
-// A scene or template file that cannot be loaded: names the file, object, component, field.
-class SceneError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Where in a file a value is being read; every error message is built from it.
-struct LoadContext {
-    std::string file;
-    std::string objectPath;
-    std::string component;
-    std::string field;
-    // Resolves an object path ("/Canvas/Phone", relative "Panel/Button" from the current
-    // object) to an object; nullptr when there is none.
-    std::function<GameObject*(std::string_view path)> resolveObject;
-    // References are resolved after every object of the file exists.
-    std::vector<std::function<void()>>* deferred = nullptr;
-
-    [[noreturn]] void fail(std::string_view problem) const;
-    std::string where() const;
-};
-
-// Maps originals to their copies while an object tree is instantiated, so that references
-// inside the copied tree point at the copies.
-struct CloneContext {
-    std::unordered_map<const Object*, Object*> map;
-    template <class T>
-    T* remap(T* original) const {
-        if (!original) return nullptr;
-        auto it = map.find(static_cast<const Object*>(original));
-        return it == map.end() ? original : static_cast<T*>(it->second);
-    }
-};
 
 enum class ArgKind { None, Int, Float, String, Bool, Object };
 
@@ -111,11 +77,6 @@ private:
     static TypeInfo& insert(std::unique_ptr<TypeInfo> info);
 };
 
-} // namespace citydrive
-
-#include "engine/FieldCodec.h"
-
-namespace citydrive {
 
 template <class T>
 class TypeBuilder {

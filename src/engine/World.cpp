@@ -408,7 +408,10 @@ void World::runEndOfFrame() {
 }
 
 std::size_t World::liveComponentCount() { return world().steps.size() - world().stepHoles; }
-std::size_t World::routineCount() { return world().routines.size(); }
+std::size_t World::routineCount() {
+    return static_cast<std::size_t>(
+        std::count_if(world().routines.begin(), world().routines.end(), [](const auto& r) { return *r != nullptr; }));
+}
 
 void World::reset() {
     auto& w = world();

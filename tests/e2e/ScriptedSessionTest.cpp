@@ -1,0 +1,116 @@
+// The game binary run headless with scripts: the menus end to end on the real scene files,
+// exit codes, and repeatable logs.
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "support/TestWorld.h"
+
+using namespace citydrive::test;
+using ::testing::HasSubstr;
+
+namespace {
+
+class Scripted : public ::testing::Test {
+protected:
+    std::string script(const std::string& name, const std::string& text) {
+        const auto p = dir.path() / name;
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    RunResult play(const std::string& scriptPath, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--headless", "--data-dir", (data.path()).string(), "--script", scriptPath};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runGame(args);
+    }
+    TempDir dir, data;
+};
+
+const char* kStory = R"(# main menu -> mode selection -> story mode -> the city
+frames 1
+expect-scene MainMenu
+expect-text /Canvas/MainPage/ProgressPanel/Progress 0/10
+expect-text /Canvas/MainPage/DistancePanel/TotalKm 0.0 KM
+click /Canvas/MainPage/StartButton
+expect-scene ModeSelection
+click /Canvas/FirstPanel/CityButton
+expect-active /Canvas/ModePanel true
+click /Canvas/ModePanel/StoryButton
+expect-active /Canvas/LoadingScreen true
+wait 2
+expect-scene City
+expect-pref Mode 1
+)";
+
+TEST_F(Scripted, StoryModeButtonLoadsTheCityAndStoresTheMode) {
+    const auto r = play(script("story.txt", kStory));
+    EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
+    // The choice is saved: a second run sees it.
+    const auto again = play(script("check.txt", "frames 1\nexpect-pref Mode 1\n"));
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+}
+
+TEST_F(Scripted, SameScriptAndSeedPrintTheSameLog) {
+    const auto s = script("story.txt", std::string(kStory) + "dump\n");
+    const auto a = play(s, {"--seed", "7"});
+    TempDir otherData;
+    const auto b = runGame({"--headless", "--data-dir", otherData.path().string(), "--script", s, "--seed", "7"});
+    EXPECT_EQ(a.exitCode, 0) << a.err;
+    EXPECT_FALSE(a.out.empty());
+    EXPECT_EQ(a.out, b.out);
+}
+
+struct ExitCase {
+    const char* name;
+    const char* script;
+    int exitCode;
+    const char* message;
+};
+
+class ScriptExit : public Scripted, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ScriptExit, ReportsTheLineAndTheExitStatus) {
+    const auto& c = GetParam();
+    const auto r = play(script("s.txt", c.script));
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(c.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptExit,
+    ::testing::Values(
+        ExitCase{"FailedExpectation", "frames 1\n# a comment\nexpect-scene Garage\n", 1,
+                 "s.txt:3: expect-scene: expected scene \"Garage\", the active scene is \"MainMenu\""},
+        ExitCase{"MissingButton", "frames 1\nclick /Canvas/Nothing\n", 1, "s.txt:2: click: no object at /Canvas/Nothing"},
+        ExitCase{"HiddenButton", "frames 1\nclick /Canvas/ExitWindow/Panel/YesButton\n", 1, "is hidden"},
+        ExitCase{"NotAButton", "frames 1\nclick /Canvas/MainPage/Title\n", 1, "has no button"},
+        ExitCase{"WrongText", "frames 1\nexpect-text /Canvas/MainPage/ProgressPanel/Progress 3/10\n", 1,
+                 "shows \"0/10\""},
+        ExitCase{"UnknownCommand", "frames 1\njump high\n", 2, "s.txt:2: unknown command \"jump\""},
+        ExitCase{"UnknownKey", "press Enterr\n", 2, "s.txt:1: unknown key \"Enterr\""},
+        ExitCase{"BadNumber", "wait soon\n", 2, "s.txt:1: wait takes seconds"},
+        ExitCase{"MissingArgument", "expect-active /Canvas\n", 2, "s.txt:1: expect-active takes 2 argument(s)"},
+        ExitCase{"QuitThenMoreFrames", "frames 1\npress Escape\nexpect-quit\nwait 1\n", 1, "the game has quit"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Scripted, BackKeyOnTheMainMenuQuits) {
+    const auto r = play(script("q.txt", "frames 1\npress Escape\nexpect-quit\n"));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("Application quit"));
+}
+
+TEST_F(Scripted, FlagsAndHelp) {
+    EXPECT_EQ(runGame({"--help"}).exitCode, 0);
+    const auto v = runGame({"--version"});
+    EXPECT_EQ(v.exitCode, 0);
+    EXPECT_THAT(v.out, HasSubstr("citydrive "));
+    EXPECT_EQ(runGame({"--frobnicate"}).exitCode, 2);
+    EXPECT_EQ(runGame({"--headless", "--frames", "x"}).exitCode, 2);
+    const auto noScene = runGame({"--headless", "--data-dir", data.path().string(), "--scene", "Nowhere", "--frames", "1"});
+    EXPECT_EQ(noScene.exitCode, 2);
+    EXPECT_THAT(noScene.err, HasSubstr("Nowhere"));
+    const auto frames = runGame({"--headless", "--data-dir", data.path().string(), "--frames", "3"});
+    EXPECT_EQ(frames.exitCode, 0) << frames.err;
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+// The menus on the real scene files: what the main menu shows from the saved progress, the
+// back key on every menu, the profile and exit windows, and the mode buttons' loading screen.
+#include <gmock/gmock.h>
+
+#include "engine/Application.h"
+#include "engine/FrameLoop.h"
+#include "engine/Input.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/menus/BackgroundButtonSound.h"
+#include "game/menus/LoadingScreenManager.h"
+#include "support/TestWorld.h"
+
+using namespace citydrive;
+using namespace citydrive::test;
+
+namespace {
+
+class Menus : public WorldTest {
+protected:
+    static void click(const std::string& path) {
+        GameObject* g = at(path);
+        ASSERT_NE(g, nullptr) << path;
+        ASSERT_TRUE(g->activeInHierarchy()) << path << " is hidden";
+        auto* b = g->getComponent<Button>();
+        ASSERT_NE(b, nullptr) << path;
+        ASSERT_TRUE(b->click()) << path;
+    }
+    static std::string textAt(const std::string& path) {
+        GameObject* g = at(path);
+        if (!g) return "<missing " + path + ">";
+        if (auto* t = g->getComponent<Text>()) return t->text;
+        if (auto* r = g->getComponent<RichText>()) return r->text;
+        return "<no label>";
+    }
+    static void pressKey(KeyCode k) {
+        Input::setKey(k, true);
+        step(1);
+        Input::setKey(k, false);
+    }
+    static std::vector<bool> shown(const std::string& holder) {
+        std::vector<bool> out;
+        Transform& t = at(holder)->transform();
+        for (std::size_t i = 0; i < t.childCount(); ++i) out.push_back(t.child(i)->gameObject().activeSelf());
+        return out;
+    }
+};
+
+TEST_F(Menus, FreshInstallShowsNoProgressAndCarZero) {
+    loadScene("MainMenu");
+    EXPECT_EQ(textAt("/Canvas/MainPage/ProgressPanel/Progress"), "0/10");
+    EXPECT_EQ(textAt("/Canvas/MainPage/DistancePanel/TotalKm"), "0.0 KM");
+    EXPECT_EQ(shown("/Cars"), (std::vector<bool>{true, false, false, false, false}));
+    EXPECT_EQ(Application::targetFrameRate(), 60);
+}
+
+TEST_F(Menus, MainMenuShowsTheSavedProgressAndTheSelectedCarInBothHolders) {
+    Prefs::setInt("WhichLevel", 11);
+    Prefs::setFloat("SaveKilomater", 12.34f);
+    Prefs::setInt("CarSelected", 3);
+    loadScene("MainMenu");
+    EXPECT_EQ(textAt("/Canvas/MainPage/ProgressPanel/Progress"), "11/10");
+    EXPECT_EQ(textAt("/Canvas/MainPage/DistancePanel/TotalKm"), "12.3 KM");
+    const std::vector<bool> fourth{false, false, false, true, false};
+    EXPECT_EQ(shown("/Cars"), fourth);
+    EXPECT_EQ(shown("/ProfileCars"), fourth);
+}
+
+TEST_F(Menus, BackOnTheMainMenuQuitsAtOnceWithoutTheExitWindow) {
+    loadScene("MainMenu");
+    EXPECT_FALSE(Application::quitRequested());
+    pressKey(KeyCode::Escape);
+    EXPECT_TRUE(Application::quitRequested());
+    EXPECT_FALSE(at("/Canvas/ExitWindow")->activeSelf());
+}
+
+TEST_F(Menus, BackFromModeSelectionAndGarageReturnsToTheMainMenu) {
+    for (const char* scene : {"ModeSelection", "Garage"}) {
+        loadScene(scene);
+        pressKey(KeyCode::Escape);
+        EXPECT_EQ(SceneManager::activeSceneName(), "MainMenu") << "back from " << scene;
+        EXPECT_FALSE(Application::quitRequested()) << "the back key went down on " << scene << " only";
+    }
+}
+
+TEST_F(Menus, ProfileAndExitWindowsOpenAndCloseWithThePopUpSound) {
+    loadScene("MainMenu");
+    AudioSource::clearPlayed();
+    struct Step {
+        const char* button;
+        const char* window;
+        bool windowShown;
+        bool mainPageShown;
+        bool carsShown;
+    };
+    const Step steps[] = {
+        {"/Canvas/MainPage/ProfileButton", "/Canvas/ProfileWindow", true, false, false},
+        {"/Canvas/ProfileWindow/Panel/CloseButton", "/Canvas/ProfileWindow", false, true, true},
+        {"/Canvas/MainPage/ExitButton", "/Canvas/ExitWindow", true, true, true},
+        {"/Canvas/ExitWindow/Panel/NoButton", "/Canvas/ExitWindow", false, true, true},
+    };
+    for (const auto& s : steps) {
+        const auto before = AudioSource::played().size();
+        click(s.button);
+        EXPECT_EQ(at(s.window)->activeSelf(), s.windowShown) << s.button;
+        EXPECT_EQ(at("/Canvas/MainPage")->activeSelf(), s.mainPageShown) << s.button;
+        EXPECT_EQ(at("/Cars")->activeSelf(), s.carsShown) << s.button;
+        ASSERT_EQ(AudioSource::played().size(), before + 1) << s.button << " plays one sound";
+        EXPECT_EQ(AudioSource::played().back().clip, "popup");
+    }
+    EXPECT_FALSE(Application::quitRequested());
+    click("/Canvas/MainPage/ExitButton");
+    click("/Canvas/ExitWindow/Panel/YesButton");
+    EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(Menus, ModeButtonStoresTheModeAndTheLoadingBarJumpsToFullAtNineTenths) {
+    loadScene("ModeSelection");
+    click("/Canvas/FirstPanel/CityButton");
+    EXPECT_FALSE(at("/Canvas/FirstPanel")->activeSelf());
+    EXPECT_TRUE(at("/Canvas/ModePanel")->activeSelf());
+    click("/Canvas/ModePanel/CheckpointButton");
+    EXPECT_EQ(Prefs::getInt("Mode"), 2);
+    EXPECT_TRUE(at("/Canvas/LoadingScreen")->activeInHierarchy());
+    EXPECT_FALSE(at("/GarageCar")->activeSelf());
+
+    auto* manager = at("/Manager")->getComponent<LoadingScreenManager>();
+    std::shared_ptr<AsyncOperation> op = manager->async;
+    ASSERT_TRUE(op);
+    // What the player sees: the bar and the load's progress at every rendered frame.
+    struct Watch : FrameSystem {
+        Ref<Slider> bar;
+        std::shared_ptr<AsyncOperation> op;
+        std::vector<std::pair<float, float>> seen; // (progress, bar)
+        void render() override {
+            if (auto* b = bar.get()) seen.emplace_back(op->progress(), b->value());
+        }
+    } watch;
+    watch.bar = at("/Canvas/LoadingScreen/Bar")->getComponent<Slider>();
+    watch.op = op;
+    FrameLoop::addSystem(&watch);
+    for (int i = 0; i < 600 && SceneManager::activeSceneName() == "ModeSelection"; ++i) step(1);
+    FrameLoop::removeSystem(&watch);
+    ASSERT_EQ(SceneManager::activeSceneName(), "City");
+    ASSERT_FALSE(watch.seen.empty());
+    for (std::size_t i = 0; i + 1 < watch.seen.size(); ++i)
+        EXPECT_LT(watch.seen[i].second, 0.9f) << "frame " << i << ": the bar stays below 0.9 while loading";
+    EXPECT_EQ(watch.seen.back().first, 0.9f) << "the last frame shown waits at exactly 0.9";
+    EXPECT_EQ(watch.seen.back().second, 1.0f) << "and shows a full bar";
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(op->progress(), 1.0f);
+}
+
+TEST_F(Menus, ModeSelectionTotalsFollowTheStoreOnTheModePanelOnly) {
+    Prefs::setInt("ToatlMoney", 1500);
+    Prefs::setFloat("SaveKilomater", 2.26f);
+    loadScene("ModeSelection");
+    step(1);
+    EXPECT_EQ(textAt("/Canvas/FirstPanel/FirstMoney/Value"), "1500");
+    EXPECT_EQ(textAt("/Canvas/FirstPanel/FirstDistance/Value"), "2.3 KM");
+    Prefs::setInt("ToatlMoney", 1700);
+    step(1);
+    EXPECT_EQ(textAt("/Canvas/ModePanel/ModeMoney/Value"), "1700") << "refreshed every frame";
+    EXPECT_EQ(textAt("/Canvas/FirstPanel/FirstMoney/Value"), "1500") << "read once at start";
+}
+
+TEST_F(Menus, ClickSoundSurvivesSceneChangesOnceAndStillClicksOnReturn) {
+    loadScene("MainMenu");
+    auto* first = BackgroundButtonSound::instance.get().get();
+    ASSERT_NE(first, nullptr);
+    click("/Canvas/MainPage/GarageButton");
+    step(1);
+    ASSERT_EQ(SceneManager::activeSceneName(), "Garage");
+    click("/Canvas/BackButton");
+    step(2);
+    ASSERT_EQ(SceneManager::activeSceneName(), "MainMenu");
+    EXPECT_EQ(BackgroundButtonSound::instance.get().get(), first) << "the first one stays registered";
+    EXPECT_EQ(World::findObjectsOfType<BackgroundButtonSound>().size(), 1u) << "the new copy is gone";
+    AudioSource::clearPlayed();
+    click("/Canvas/MainPage/StartButton");
+    bool clicked = false;
+    for (const auto& p : AudioSource::played()) clicked |= p.clip == "click";
+    EXPECT_TRUE(clicked) << "the start button of the re-entered menu still clicks";
+}
+
+} // namespace
