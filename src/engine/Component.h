@@ -57,9 +57,12 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The empty base steps note that the component does not use them, so that the world stops
+    // calling them (a frame with thousands of idle components stays cheap). Overrides never
+    // call these.
+    virtual void fixedUpdate() { steps_ &= ~kFixedStep; }
+    virtual void update() { steps_ &= ~kFrameStep; }
+    virtual void lateUpdate() { steps_ &= ~kLateStep; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -73,7 +76,9 @@ public:
     virtual void onCollisionExit(const Collision&) {}
 
     // Immediate-mode interface step (debug buttons), called after the late steps.
-    virtual void onGui() {}
+    virtual void onGui() { steps_ &= ~kGuiStep; }
+
+    enum StepBits : unsigned char { kFixedStep = 1, kFrameStep = 2, kLateStep = 4, kGuiStep = 8 };
 
 private:
     friend class GameObject;
@@ -88,6 +93,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    unsigned char steps_ = kFixedStep | kFrameStep | kLateStep | kGuiStep; // steps it uses
     long updateSlot_ = -1;  // index in the world's step list while live
     std::vector<RoutineFrame*> routines_;
 };

@@ -176,13 +176,17 @@ struct WorldInternals {
         return s->adopt(std::move(copy), parent);
     }
 
-    // Only components that have started take part in the steps.
-    static void runStep(const char* name, void (Component::*fn)()) {
+    // Only components that have started, and use the step, take part.
+    static void runStep(const char* name, void (Component::*fn)(), unsigned char bit) {
         auto& w = world();
         const std::size_t n = w.steps.size();
+        Component* const* steps = w.steps.data();
         for (std::size_t i = 0; i < n; ++i) {
-            Component* c = w.steps[i];
-            if (c && c->started_) World::callGuarded(*c, name, fn);
+            Component* c = steps[i];
+            if (c && c->started_ && (c->steps_ & bit)) {
+                World::callGuarded(*c, name, fn);
+                steps = w.steps.data(); // a step may have made the list grow
+            }
         }
     }
 
@@ -338,10 +342,10 @@ void World::runPendingStarts() {
     }
 }
 
-void World::runFixedUpdates() { WorldInternals::runStep("fixedUpdate", &Component::fixedUpdate); }
-void World::runUpdates() { WorldInternals::runStep("update", &Component::update); }
-void World::runLateUpdates() { WorldInternals::runStep("lateUpdate", &Component::lateUpdate); }
-void World::runGui() { WorldInternals::runStep("onGui", &Component::onGui); }
+void World::runFixedUpdates() { WorldInternals::runStep("fixedUpdate", &Component::fixedUpdate, Component::kFixedStep); }
+void World::runUpdates() { WorldInternals::runStep("update", &Component::update, Component::kFrameStep); }
+void World::runLateUpdates() { WorldInternals::runStep("lateUpdate", &Component::lateUpdate, Component::kLateStep); }
+void World::runGui() { WorldInternals::runStep("onGui", &Component::onGui, Component::kGuiStep); }
 
 void World::registerRoutine(RoutineFrame& frame) { world().routines.push_back(frame.self); }
 
