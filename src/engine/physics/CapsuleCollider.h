@@ -1,0 +1,29 @@
+#pragma once
+// A capsule along `direction` (0 X, 1 Y, 2 Z) of total `height` (caps included) and `radius`,
+// around `center`. Characters stand on Y capsules.
+#include "engine/physics/Collider.h"
+
+namespace citydrive {
+
+class CapsuleCollider : public Collider {
+public:
+    Vec3 center{0, 0, 0};
+    float radius = 0.5f;
+    float height = 2;
+    int direction = 1;
+
+    void setCenter(const Vec3& c);
+    void setRadius(float r);
+    void setHeight(float h);
+    ColliderShape shape() const override;
+
+    static void describe(TypeBuilder<CapsuleCollider>& t) {
+        describeBase(t);
+        t.field("center", &CapsuleCollider::center)
+            .field("radius", &CapsuleCollider::radius)
+            .field("height", &CapsuleCollider::height)
+            .field("direction", &CapsuleCollider::direction);
+    }
+};
+
+} // namespace citydrive

@@ -1,0 +1,45 @@
+#pragma once
+// A triangle mesh: road pieces, ramps, kerbs. Given in code (setMesh) or by the name of a
+// procedural mesh with its parameters (scene fields `mesh`, `size`, `segments`, `radius`,
+// `angle`, as the mesh renderer takes them). On a moving (non-kinematic) rigid body only its
+// convex hull can collide; set `convex` (it is used as a hull there in any case).
+#include <memory>
+#include <string>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/CollisionMesh.h"
+
+namespace citydrive {
+
+class MeshCollider : public Collider {
+public:
+    std::string mesh;          // procedural mesh name, e.g. "road_straight"
+    Vec3 size{1, 1, 1};
+    int segments = 16;
+    float radius = 10;
+    float angle = 90;
+    bool convex = false;
+
+    // Triangles given by code (replaces the named mesh).
+    void setMesh(std::shared_ptr<const CollisionMesh> m);
+    std::shared_ptr<const CollisionMesh> sharedMesh() const;
+    ColliderShape shape() const override;
+
+    static void describe(TypeBuilder<MeshCollider>& t) {
+        describeBase(t);
+        t.field("mesh", &MeshCollider::mesh)
+            .field("size", &MeshCollider::size)
+            .field("segments", &MeshCollider::segments)
+            .field("radius", &MeshCollider::radius)
+            .field("angle", &MeshCollider::angle)
+            .field("convex", &MeshCollider::convex);
+    }
+
+private:
+    std::shared_ptr<const CollisionMesh> given_;
+    // The named mesh last built, and what it was built from.
+    mutable std::shared_ptr<const CollisionMesh> named_;
+    mutable std::string namedKey_;
+};
+
+} // namespace citydrive

@@ -1,0 +1,134 @@
+#pragma once
+// A simulated body. Its colliders are those on its object and on descendants that have no
+// rigid body of their own (one compound shape). Y is up; units are metres, kilograms, seconds.
+//
+// Fields (scene names): mass, drag, angularDrag, useGravity, isKinematic, constraints,
+// centerOfMass, collisionDetection, maxAngularVelocity, sleepThreshold. Assigning a field in
+// code takes effect at the next physics step; the setters apply at once.
+//
+// drag / angularDrag are exponential decay rates per second (v *= exp(-drag * t)).
+// A kinematic body is moved by its transform (or movePosition/moveRotation); it pushes dynamic
+// bodies and raises trigger steps, and is not moved by forces. Becoming kinematic zeroes the
+// body's velocity.
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/TypeRegistry.h"
+
+namespace citydrive {
+
+enum class ForceMode {
+    Force,          // N, spread over the next physics step (mass matters)
+    Acceleration,   // m/s^2 over the next physics step (mass ignored)
+    Impulse,        // N s, at once (mass matters)
+    VelocityChange  // m/s, at once (mass ignored)
+};
+
+enum class CollisionDetectionMode {
+    Discrete,   // positions at the end of each sub-step only
+    Continuous  // fast motion is swept against other colliders, so it cannot pass through them
+};
+
+// Bit flags for Rigidbody::constraints (world axes).
+namespace RigidbodyConstraints {
+constexpr int None = 0;
+constexpr int FreezePositionX = 1 << 1;
+constexpr int FreezePositionY = 1 << 2;
+constexpr int FreezePositionZ = 1 << 3;
+constexpr int FreezeRotationX = 1 << 4;
+constexpr int FreezeRotationY = 1 << 5;
+constexpr int FreezeRotationZ = 1 << 6;
+constexpr int FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ;
+constexpr int FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ;
+constexpr int FreezeAll = FreezePosition | FreezeRotation;
+} // namespace RigidbodyConstraints
+
+namespace physics_detail {
+struct BodyProxy;
+}
+
+class Rigidbody : public Component {
+public:
+    float mass = 1;
+    float drag = 0;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool isKinematic = false;
+    int constraints = RigidbodyConstraints::None;
+    // Local to the object (object space, metres).
+    Vec3 centerOfMass{0, 0, 0};
+    CollisionDetectionMode collisionDetection = CollisionDetectionMode::Continuous;
+    float maxAngularVelocity = 50;   // rad/s
+    // Mass-normalised kinetic energy below which the body may fall asleep (after ~1 s).
+    float sleepThreshold = 0.005f;
+
+    Rigidbody();
+    ~Rigidbody() override;
+
+    // Setters that apply at once.
+    void setMass(float kg);
+    void setDrag(float d);
+    void setAngularDrag(float d);
+    void setUseGravity(bool on);
+    void setKinematic(bool on);
+    void setConstraints(int flags);
+    void setCenterOfMass(const Vec3& local);
+    void setCollisionDetection(CollisionDetectionMode mode);
+
+    // World-space velocities (m/s, rad/s). Setting them wakes the body; ignored when kinematic.
+    Vec3 velocity() const;
+    void setVelocity(const Vec3& v);
+    Vec3 angularVelocity() const;
+    void setAngularVelocity(const Vec3& w);
+    // Velocity of a world point moving with the body.
+    Vec3 getPointVelocity(const Vec3& worldPoint) const;
+    Vec3 worldCenterOfMass() const;
+
+    void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+    void addRelativeForce(const Vec3& localForce, ForceMode mode = ForceMode::Force);
+    void addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
+    void addTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+    void addRelativeTorque(const Vec3& localTorque, ForceMode mode = ForceMode::Force);
+
+    // The body's pose in the simulation (equals the transform after each step).
+    Vec3 position() const;
+    Quat rotation() const;
+    // Moves a kinematic body to the pose over the next step (a dynamic one is teleported).
+    void movePosition(const Vec3& p);
+    void moveRotation(const Quat& q);
+
+    bool isSleeping() const;
+    void sleep();
+    void wakeUp();
+
+    static void describe(TypeBuilder<Rigidbody>& t) {
+        t.field("mass", &Rigidbody::mass)
+            .field("drag", &Rigidbody::drag)
+            .field("angularDrag", &Rigidbody::angularDrag)
+            .field("useGravity", &Rigidbody::useGravity)
+            .field("isKinematic", &Rigidbody::isKinematic)
+            .field("constraints", &Rigidbody::constraints)
+            .field("centerOfMass", &Rigidbody::centerOfMass)
+            .field("collisionDetection", &Rigidbody::collisionDetection)
+            .field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
+            .field("sleepThreshold", &Rigidbody::sleepThreshold)
+            .op("WakeUp", &Rigidbody::wakeUp)
+            .op("Sleep", &Rigidbody::sleep);
+    }
+
+    // Module plumbing.
+    physics_detail::BodyProxy* proxy() const { return proxy_; }
+    void setProxy(physics_detail::BodyProxy* p) { proxy_ = p; }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    physics_detail::BodyProxy* proxy_ = nullptr;
+    // Velocities asked for while the body was not in the world.
+    Vec3 pendingVelocity_{0, 0, 0};
+    Vec3 pendingAngularVelocity_{0, 0, 0};
+    friend struct PhysicsWorld_BodyAccess;
+};
+
+} // namespace citydrive

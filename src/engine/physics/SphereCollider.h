@@ -1,0 +1,22 @@
+#pragma once
+// A sphere of `radius` around `center` (the largest axis of the object's scale applies).
+#include "engine/physics/Collider.h"
+
+namespace citydrive {
+
+class SphereCollider : public Collider {
+public:
+    Vec3 center{0, 0, 0};
+    float radius = 0.5f;
+
+    void setCenter(const Vec3& c);
+    void setRadius(float r);
+    ColliderShape shape() const override;
+
+    static void describe(TypeBuilder<SphereCollider>& t) {
+        describeBase(t);
+        t.field("center", &SphereCollider::center).field("radius", &SphereCollider::radius);
+    }
+};
+
+} // namespace citydrive

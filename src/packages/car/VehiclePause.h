@@ -1,0 +1,59 @@
+#pragma once
+// Freezes a rigid body and restores it as it was (the car's pause). `key` going down flips
+// `pause`; the change takes effect at the next physics step:
+//   entering: saves velocity and angular velocity, m_pausedState = true, body kinematic,
+//             onPauseEntered(), then (with a vehicle controller) the controller and every
+//             WheelCollider below the object disabled
+//   leaving:  body not kinematic, onPauseLeft(), then (with a vehicle controller) the wheels
+//             and the controller enabled, the saved velocities added back as velocity changes,
+//             m_pausedState = false
+// The body and controller are taken from the object when the component is enabled; without a
+// body nothing is frozen. Games add their windows and ads in the two hooks.
+#include "engine/Component.h"
+#include "engine/KeyCode.h"
+#include "engine/TypeRegistry.h"
+
+namespace citydrive {
+
+class Rigidbody;
+class VehicleController;
+
+class VehiclePause : public Component {
+public:
+    bool pause = false;
+    KeyCode key = KeyCode::P;
+    bool m_pausedState = false;
+    Vec3 m_velocity{0, 0, 0};
+    Vec3 m_angularVelocity{0, 0, 0};
+
+    Rigidbody* body() const { return body_.get(); }
+    VehicleController* vehicle() const { return vehicle_.get(); }
+    void togglePause() { pause = !pause; }
+
+    static void describe(TypeBuilder<VehiclePause>& t) {
+        t.field("pause", &VehiclePause::pause)
+            .field("key", &VehiclePause::key)
+            .field("m_pausedState", &VehiclePause::m_pausedState)
+            .field("m_velocity", &VehiclePause::m_velocity)
+            .field("m_angularVelocity", &VehiclePause::m_angularVelocity)
+            .op("TogglePause", &VehiclePause::togglePause);
+    }
+
+protected:
+    void onEnable() override;
+    void update() override;
+    void fixedUpdate() override;
+
+    virtual void onPauseEntered() {}
+    virtual void onPauseLeft() {}
+
+    // The two transitions, callable by games that reorder the step.
+    void enterPause();
+    void leavePause();
+
+private:
+    Ref<Rigidbody> body_;
+    Ref<VehicleController> vehicle_;
+};
+
+} // namespace citydrive

@@ -1,0 +1,80 @@
+#pragma once
+// Passes the player's named axes to a VehicleController every physics step.
+//
+//   enabled:   takes the controller of its own object when `target` is empty
+//   disabled:  zeroes the controller's four inputs
+//   frame:     `resetVehicleKey` pressed this frame -> m_doReset (carried to the next step)
+//   step:      raw inputs (steer, forward, reverse, handbrake) from the axes, or all 0 when
+//              inputAllowed() says no; mapped to throttle and brake (one control for forward
+//              and reverse when `continuousForwardAndReverse`: the car's speed decides; with it
+//              off, Left/Right Control turns reverse into backwards throttle); handbrake scales
+//              the throttle down when `handbrakeOverridesThrottle`; written to the controller;
+//              then a pending reset runs (whatever inputAllowed() says).
+//
+// Games extend it through the virtual hooks: inputAllowed() (an input gate),
+// readRawInputs(), mapThrottleAndBrake() and writeInputs().
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/KeyCode.h"
+#include "engine/TypeRegistry.h"
+#include "packages/car/VehicleController.h"
+
+namespace citydrive {
+
+enum class ThrottleAndBrakeInput { SingleAxis = 0, SeparateAxes = 1 };
+
+struct VehicleRawInputs {
+    float steer = 0;     // -1..1
+    float forward = 0;   // 0..1
+    float reverse = 0;   // 0..1
+    float handbrake = 0; // 0..1
+};
+
+class VehicleStandardInput : public Component {
+public:
+    Ref<VehicleController> target;
+    bool continuousForwardAndReverse = true;
+    ThrottleAndBrakeInput throttleAndBrakeInput = ThrottleAndBrakeInput::SingleAxis;
+    bool handbrakeOverridesThrottle = false;
+    std::string steerAxis = "Horizontal";
+    std::string throttleAndBrakeAxis = "Vertical";
+    std::string throttleAxis = "Fire2";
+    std::string brakeAxis = "Fire3";
+    std::string handbrakeAxis = "Jump";
+    KeyCode resetVehicleKey = KeyCode::Return;
+    bool m_doReset = false;
+
+    VehicleController* controller() const { return target.get(); }
+
+    static void describe(TypeBuilder<VehicleStandardInput>& t) {
+        t.field("target", &VehicleStandardInput::target)
+            .field("continuousForwardAndReverse", &VehicleStandardInput::continuousForwardAndReverse)
+            .field("throttleAndBrakeInput", &VehicleStandardInput::throttleAndBrakeInput)
+            .field("handbrakeOverridesThrottle", &VehicleStandardInput::handbrakeOverridesThrottle)
+            .field("steerAxis", &VehicleStandardInput::steerAxis)
+            .field("throttleAndBrakeAxis", &VehicleStandardInput::throttleAndBrakeAxis)
+            .field("throttleAxis", &VehicleStandardInput::throttleAxis)
+            .field("brakeAxis", &VehicleStandardInput::brakeAxis)
+            .field("handbrakeAxis", &VehicleStandardInput::handbrakeAxis)
+            .field("resetVehicleKey", &VehicleStandardInput::resetVehicleKey)
+            .field("m_doReset", &VehicleStandardInput::m_doReset);
+    }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+    void fixedUpdate() override;
+
+    // Whether the player's axes reach the car; when false the raw inputs are all 0.
+    virtual bool inputAllowed() const { return true; }
+    // The raw inputs from the named axes (clamped as documented above).
+    virtual VehicleRawInputs readRawInputs() const;
+    // Throttle and brake from the raw forward/reverse values and the car's signed speed.
+    virtual void mapThrottleAndBrake(const VehicleRawInputs& raw, float speed, float& throttle, float& brake) const;
+    // Hands the four values to the controller.
+    virtual void writeInputs(VehicleController& car, float steer, float throttle, float brake, float handbrake);
+};
+
+} // namespace citydrive
