@@ -1,34 +1,32 @@
 // Saved progress (PrefsStore / Prefs): kinds and defaults, persistence, commit behaviour,
 // crash safety, refused writes and damaged stores.
-#include "engine/Log.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsStore.h"
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
+#include "engine/Log.h"
+#include "engine/prefs/Prefs.h"
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
+#include <signal.h>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <string>
-#include <thread>
-#include <vector>
-
-#include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace citydrive {
 namespace {
@@ -181,11 +179,11 @@ TEST_F(PrefsStoreTest, KindsAndDefaults) {
     };
     // Defaults used for every read: -1, -1.5f, "dflt".
     const Case cases[] = {
-        {"i", 7, -1.5f, "dflt", true},       // int read as float or string: default
-        {"f", -1, 2.5f, "dflt", true},       // float read as int or string: default
-        {"s", -1, -1.5f, "text", true},      // string read as int or float: default
-        {"none", -1, -1.5f, "dflt", false},  // absent: default
-        {"I", -1, -1.5f, "dflt", false},     // keys are case-sensitive
+        {"i", 7, -1.5f, "dflt", true},      // int read as float or string: default
+        {"f", -1, 2.5f, "dflt", true},      // float read as int or string: default
+        {"s", -1, -1.5f, "text", true},     // string read as int or float: default
+        {"none", -1, -1.5f, "dflt", false}, // absent: default
+        {"I", -1, -1.5f, "dflt", false},    // keys are case-sensitive
     };
     const auto checkAll = [&](const char* when) {
         for (const Case& c : cases) {
@@ -228,9 +226,11 @@ TEST_F(PrefsStoreTest, KindOfAKeyFollowsItsLastWrite) {
 
 TEST_F(PrefsStoreTest, IntsAndStringsRoundTrip) {
     ASSERT_TRUE(store.open(dir.path()));
-    const std::pair<std::string, int> ints[] = {
-        {"min", std::numeric_limits<int>::min()}, {"max", std::numeric_limits<int>::max()},
-        {"zero", 0}, {"minusOne", -1}, {"money", 987654}};
+    const std::pair<std::string, int> ints[] = {{"min", std::numeric_limits<int>::min()},
+                                                {"max", std::numeric_limits<int>::max()},
+                                                {"zero", 0},
+                                                {"minusOne", -1},
+                                                {"money", 987654}};
     const std::pair<std::string, std::string> strings[] = {
         {"empty", ""},
         {"quotes", "it's \"quoted\"; DROP TABLE prefs; --"},
@@ -272,20 +272,9 @@ TEST_F(PrefsStoreTest, FloatsKeepTheirExactBits) {
 TEST_F(PrefsStoreTest, KeysAreStoredExactlyAsGiven) {
     ASSERT_TRUE(store.open(dir.path()));
     const std::vector<std::string> keys = {
-        "ToatlMoney",
-        "it's",
-        "\"quoted\"",
-        "a;b;c",
-        "x'); DROP TABLE prefs; --",
-        "Gëld 💰 車",
-        "Case",
-        "case",
-        " padded ",
-        "padded",
-        "",
-        "a\0b"s,
-        "a",
-        "%_*?",
+        "ToatlMoney", "it's",  "\"quoted\"", "a;b;c",    "x'); DROP TABLE prefs; --",
+        "Gëld 💰 車",  "Case",  "case",       " padded ", "padded",
+        "",           "a\0b"s, "a",          "%_*?",
     };
     for (std::size_t i = 0; i < keys.size(); ++i) store.setInt(keys[i], static_cast<int>(i) + 100);
     reopen();
@@ -378,7 +367,8 @@ TEST_F(PrefsStoreTest, CommitWritesEveryChangedKeyInOneTransaction) {
     sqlite3_trace_v2(store.nativeHandle(), 0, nullptr, nullptr);
 
     const auto count = [&](std::string_view prefix) {
-        return std::count_if(log.sql.begin(), log.sql.end(), [&](const std::string& s) { return s.starts_with(prefix); });
+        return std::count_if(log.sql.begin(), log.sql.end(),
+                             [&](const std::string& s) { return s.starts_with(prefix); });
     };
     EXPECT_EQ(count("BEGIN"), 1);
     EXPECT_EQ(count("COMMIT"), 1);
@@ -506,7 +496,8 @@ TEST_F(PrefsStoreTest, SurvivesAWriterKilledMidCommit) {
         fs::create_directories(where);
 
         // Highest value the child started to write, shared with this process.
-        void* shared = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        void* shared =
+            mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         ASSERT_NE(shared, MAP_FAILED);
         auto* attempted = new (shared) std::atomic<int>(-1);
 
@@ -607,7 +598,7 @@ TEST_P(PrefsWriteFaultTest, KeepsChangesPendingAndLogsOncePerStreak) {
     EXPECT_EQ(store.getString("big"), std::string(600000, 'y'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, PrefsWriteFaultTest,
+INSTANTIATE_TEST_SUITE_P(Prefs, PrefsWriteFaultTest,
                          ::testing::Values(WriteFault{"ReadOnly", "PRAGMA query_only=1", "PRAGMA query_only=0"},
                                            WriteFault{"DiskFull", "PRAGMA max_page_count=1",
                                                       "PRAGMA max_page_count=1073741823"}),
@@ -698,22 +689,53 @@ void writeBigStore(const fs::path& dir) {
     ASSERT_FALSE(fs::exists(dir / "prefs.sqlite-wal"));
 }
 
+// Writes the big store, then overwrites with junk the table leaf pages at positions
+// numerators[i]/denominator of the leaf list (and the key index's root page if asked).
+// Returns how many rows remain on the untouched pages.
+int damageBigStore(const fs::path& d, std::vector<int> numerators, int denominator, bool breakIndex) {
+    writeBigStore(d);
+    std::vector<std::int64_t> pages;
+    std::int64_t lost = 0;
+    {
+        RawDb db(d / "prefs.sqlite", SQLITE_OPEN_READONLY);
+        const std::string leaves = "FROM dbstat WHERE name = 'prefs' AND pagetype = 'leaf'";
+        const std::int64_t n = db.queryInt("SELECT count(*) " + leaves).value_or(0);
+        EXPECT_GT(n, 6);
+        for (int num : numerators) {
+            const std::string at = " ORDER BY pageno LIMIT 1 OFFSET " + std::to_string(n * num / denominator);
+            pages.push_back(db.queryInt("SELECT pageno " + leaves + at).value_or(0));
+            lost += db.queryInt("SELECT ncell " + leaves + at).value_or(0);
+        }
+        if (breakIndex) {
+            const auto root = db.queryInt("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'");
+            EXPECT_GT(root.value_or(0), 1);
+            pages.push_back(root.value_or(0));
+        }
+    }
+    std::fstream f(d / "prefs.sqlite", std::ios::in | std::ios::out | std::ios::binary);
+    for (std::int64_t p : pages) {
+        f.seekp(static_cast<std::streamoff>((p - 1) * 4096));
+        const std::string junk = garbage(4096, static_cast<std::uint32_t>(p));
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    return kBigCount - static_cast<int>(lost);
+}
+
 struct DamageCase {
     const char* name;
-    std::function<void(const fs::path& dir)> make;
+    // Makes the store in dir; returns how many keys must be recovered, or -1 for "some, not all".
+    std::function<int(const fs::path& dir)> make;
     bool movedAside;
-    // Exact recovered count, or -1 when it depends on where the damage fell.
-    int recovered;
     std::map<std::string, int> expectedInts;
-    bool bigStore = false;      // recovered values come from writeBigStore
-    bool withSidecars = false;  // -wal and -shm must go along
+    bool bigStore = false;     // recovered values come from writeBigStore
+    bool withSidecars = false; // -wal and -shm must go along
 };
 
 class PrefsDamagedStoreTest : public PrefsStoreTest, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(PrefsDamagedStoreTest, OpensWithWhatCanBeRead) {
     const DamageCase& c = GetParam();
-    c.make(dir.path());
+    const int expectedRecovered = c.make(dir.path());
     Log::clear();
 
     ASSERT_TRUE(store.open(dir.path()));
@@ -742,8 +764,8 @@ TEST_P(PrefsDamagedStoreTest, OpensWithWhatCanBeRead) {
         EXPECT_NE(line.find("moved aside to " + moved.string()), std::string::npos) << line;
         EXPECT_NE(line.find("recovered " + std::to_string(store.size()) + " keys"), std::string::npos) << line;
     }
-    if (c.recovered >= 0) {
-        EXPECT_EQ(store.size(), static_cast<std::size_t>(c.recovered));
+    if (expectedRecovered >= 0) {
+        EXPECT_EQ(store.size(), static_cast<std::size_t>(expectedRecovered));
     } else {
         EXPECT_GT(store.size(), 0u);
         EXPECT_LT(store.size(), static_cast<std::size_t>(kBigCount));
@@ -779,76 +801,123 @@ void makeOurTable(RawDb& db) {
 }
 
 const DamageCase kDamageCases[] = {
-    {"GarbageBytes", [](const fs::path& d) { writeFile(d / "prefs.sqlite", garbage(8192, 1)); }, true, 0, {}},
+    {"GarbageBytes",
+     [](const fs::path& d) {
+         writeFile(d / "prefs.sqlite", garbage(8192, 1));
+         return 0;
+     },
+     true,
+     {}},
     {"GarbageWithWalAndShm",
      [](const fs::path& d) {
          writeFile(d / "prefs.sqlite", garbage(8192, 2));
          writeFile(d / "prefs.sqlite-wal", garbage(4096, 3));
          writeFile(d / "prefs.sqlite-shm", garbage(32768, 4));
+         return 0;
      },
-     true, 0, {}, false, true},
-    {"TextFile", [](const fs::path& d) { writeFile(d / "prefs.sqlite", "ToatlMoney=500\nlevel=3\n"); }, true, 0, {}},
+     true,
+     {},
+     false,
+     true},
+    {"TextFile",
+     [](const fs::path& d) {
+         writeFile(d / "prefs.sqlite", "ToatlMoney=500\nlevel=3\n");
+         return 0;
+     },
+     true,
+     {}},
     {"AnotherSchema",
      [](const fs::path& d) {
          RawDb db(d / "prefs.sqlite");
          db.exec("CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('me', 10)");
+         return 0;
      },
-     true, 0, {}},
+     true,
+     {}},
     {"PrefsTableWithOtherColumns",
      [](const fs::path& d) {
          RawDb db(d / "prefs.sqlite");
          db.exec("CREATE TABLE prefs(name TEXT, number INTEGER); INSERT INTO prefs VALUES('a', 1)");
+         return 0;
      },
-     true, 0, {}},
+     true,
+     {}},
     {"OurTableBesideAnother",
      [](const fs::path& d) {
          RawDb db(d / "prefs.sqlite");
          makeOurTable(db);
          db.exec("CREATE TABLE extra(x)");
+         return 4;
      },
-     true, 4, {{"a", 1}, {"b", 2}}},
+     true,
+     {{"a", 1}, {"b", 2}}},
     {"BadRowInIntactTable",
      [](const fs::path& d) {
          RawDb db(d / "prefs.sqlite");
          makeOurTable(db);
          db.exec("PRAGMA ignore_check_constraints=1; INSERT INTO prefs VALUES('bad', 'bogus', 7); "
                  "PRAGMA ignore_check_constraints=0");
+         return 4; // the bad row is skipped
      },
-     true, 4, {{"a", 1}, {"b", 2}, {"bad", -1}}},
+     true,
+     {{"a", 1}, {"b", 2}, {"bad", -1}}},
+    // Cut in the middle of a value: the partly present last page must not yield a value whose
+    // missing bytes read as zeros.
     {"TruncatedDatabase",
      [](const fs::path& d) {
          writeBigStore(d);
-         fs::resize_file(d / "prefs.sqlite", fs::file_size(d / "prefs.sqlite") * 2 / 5);
+         std::ifstream in(d / "prefs.sqlite", std::ios::binary);
+         const std::string bytes(std::istreambuf_iterator<char>(in), {});
+         const std::size_t at = bytes.find(bigValue(1200));
+         EXPECT_NE(at, std::string::npos);
+         EXPECT_NE((at + 20) % 4096, 0u);
+         fs::resize_file(d / "prefs.sqlite", at + 20);
+         return -1;
      },
-     true, -1, {}, true},
-    {"DamagedPageInTheMiddle",
+     true,
+     {},
+     true},
+    // Two leaf pages of the table overwritten: every row but the ones on those pages is
+    // recovered. A forward scan stops at the first, a backward scan at the second, and the rows
+    // between them are found through the key index.
+    {"TwoDamagedTablePages",
      [](const fs::path& d) {
-         writeBigStore(d);
-         const auto size = fs::file_size(d / "prefs.sqlite");
-         std::fstream f(d / "prefs.sqlite", std::ios::in | std::ios::out | std::ios::binary);
-         f.seekp(static_cast<std::streamoff>((size / 4096 / 2) * 4096));
-         const std::string junk = garbage(4096, 5);
-         f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+         return damageBigStore(d, {1, 2}, 3, false);
      },
-     true, -1, {}, true},
+     true,
+     {},
+     true},
+    // One damaged leaf with the key index broken too: what follows the damage comes from the
+    // backward scan alone.
+    {"DamagedTablePageAndKeyIndex", [](const fs::path& d) { return damageBigStore(d, {1}, 2, true); }, true, {}, true},
     // A file of no bytes is what SQLite calls a valid empty database: it becomes the store.
-    {"EmptyFileIsAValidEmptyStore", [](const fs::path& d) { writeFile(d / "prefs.sqlite", ""); }, false, 0, {}},
+    {"EmptyFileIsAValidEmptyStore",
+     [](const fs::path& d) {
+         writeFile(d / "prefs.sqlite", "");
+         return 0;
+     },
+     false,
+     {}},
     // A database with no schema at all (user_version set, nothing else) becomes the store too.
     {"DatabaseWithNoTables",
      [](const fs::path& d) {
          RawDb db(d / "prefs.sqlite");
          db.exec("PRAGMA user_version=3");
+         return 0;
      },
-     false, 0, {}},
+     false,
+     {}},
     {"SoundStore",
      [](const fs::path& d) {
          RawDb db(d / "prefs.sqlite");
          makeOurTable(db);
+         return 4;
      },
-     false, 4, {{"a", 1}, {"b", 2}}},
+     false,
+     {{"a", 1}, {"b", 2}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, PrefsDamagedStoreTest, ::testing::ValuesIn(kDamageCases),
+INSTANTIATE_TEST_SUITE_P(Prefs, PrefsDamagedStoreTest, ::testing::ValuesIn(kDamageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsStoreTest, EachDamagedStoreGetsItsOwnName) {
@@ -898,13 +967,13 @@ TEST_F(PrefsStoreTest, InvalidRowsInASoundStoreAreSkippedAndKept) {
     EXPECT_TRUE(filesStartingWith(dir.path(), "prefs.sqlite.corrupt-").empty());
     EXPECT_EQ(store.size(), 1u);
     EXPECT_EQ(store.getInt("good"), 5);
-    for (const char* key : {"text as int", "too big", "number as string", "text as float", "blob as string",
-                            "huge float"}) {
+    for (const char* key :
+         {"text as int", "too big", "number as string", "text as float", "blob as string", "huge float"}) {
         EXPECT_FALSE(store.hasKey(key)) << key;
         EXPECT_EQ(store.getInt(key, -1), -1) << key;
     }
     ASSERT_EQ(Log::lines().size(), 1u);
-    EXPECT_NE(Log::lines().front().find("skipped 6 entries"), std::string::npos) << Log::lines().front();
+    EXPECT_NE(Log::lines().front().find("skipped 6 rows"), std::string::npos) << Log::lines().front();
 
     // Left in the file; a write replaces one.
     store.setInt("too big", 8);

@@ -2,16 +2,16 @@
 
 #include "engine/Log.h"
 
-#include <fmt/format.h>
-#include <sqlite3.h>
-
 #include <bit>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
+#include <fmt/format.h>
 #include <limits>
 #include <set>
+#include <sqlite3.h>
 
 namespace citydrive {
 namespace {
@@ -36,6 +36,8 @@ bool isDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
+
+std::string count(std::size_t n, std::string_view noun) { return fmt::format("{} {}{}", n, noun, n == 1 ? "" : "s"); }
 
 std::string errorText(sqlite3* db, int rc) {
     if (db != nullptr && sqlite3_errcode(db) == rc) return sqlite3_errmsg(db);
@@ -121,8 +123,7 @@ std::optional<float> parseFloatText(std::string_view text) {
 
 // Decodes the key, kind and value columns starting at firstCol; nullopt for a row that is not a
 // valid entry (wrong kind, value of another type, int out of 32-bit range, key not text...).
-template <typename Value>
-std::optional<std::pair<std::string, Value>> decodeRow(sqlite3_stmt* st, int firstCol) {
+template <typename Value> std::optional<std::pair<std::string, Value>> decodeRow(sqlite3_stmt* st, int firstCol) {
     if (sqlite3_column_type(st, firstCol) != SQLITE_TEXT) return std::nullopt;
     if (sqlite3_column_type(st, firstCol + 1) != SQLITE_TEXT) return std::nullopt;
     std::string key(columnText(st, firstCol));
@@ -156,15 +157,17 @@ std::optional<std::pair<std::string, Value>> decodeRow(sqlite3_stmt* st, int fir
 
 const char* kindName(std::size_t variantIndex) {
     switch (variantIndex) {
-    case 0: return "int";
-    case 1: return "float";
-    default: return "string";
+    case 0:
+        return "int";
+    case 1:
+        return "float";
+    default:
+        return "string";
     }
 }
 
 // Binds kind (?2) and value (?3) of the upsert. The caller keeps the value alive until the step.
-template <typename Value>
-void bindValue(sqlite3_stmt* st, const Value& value) {
+template <typename Value> void bindValue(sqlite3_stmt* st, const Value& value) {
     sqlite3_bind_text(st, 2, kindName(value.index()), -1, SQLITE_STATIC);
     if (const int* i = std::get_if<int>(&value)) {
         sqlite3_bind_int(st, 3, *i);
@@ -177,6 +180,14 @@ void bindValue(sqlite3_stmt* st, const Value& value) {
         const auto& s = std::get<std::string>(value);
         sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
+}
+
+// Same kind and same value; floats compare by bits, so 0.0 -> -0.0 is a change and NaN -> NaN is not.
+template <typename Value> bool sameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* f = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
 }
 
 void bindKey(sqlite3_stmt* st, std::string_view key) {
@@ -192,10 +203,154 @@ int stepOnce(sqlite3_stmt* st) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-sqlite3* openConnection(const fs::path& file, std::string& error) {
+// ---------------------------------------------------------------------------------------------
+// Strict reads, for reading a damaged store.
+//
+// SQLite fills the missing part of a page that lies past the end of the file with zeros and
+// carries on. In a truncated store that makes the last, partly present page yield rows whose
+// values are silently zeroed. The recovery connection goes through this thin layer over the
+// default file system, which turns such a short read of the main file into a read error, so the
+// scan stops at that page instead of recovering a zeroed value.
+
+struct StrictFile {
+    sqlite3_file base;
+    sqlite3_file* real; // the default file system's file, allocated right after this struct
+    bool strict;        // main database file: short reads are errors
+};
+
+sqlite3_vfs* rootVfs() { return sqlite3_vfs_find(nullptr); }
+sqlite3_file* realFile(sqlite3_file* f) { return reinterpret_cast<StrictFile*>(f)->real; }
+
+int strictClose(sqlite3_file* f) { return realFile(f)->pMethods->xClose(realFile(f)); }
+int strictRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
+    const int rc = realFile(f)->pMethods->xRead(realFile(f), buf, amount, offset);
+    return rc == SQLITE_IOERR_SHORT_READ && reinterpret_cast<StrictFile*>(f)->strict ? SQLITE_IOERR_READ : rc;
+}
+int strictWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
+    return realFile(f)->pMethods->xWrite(realFile(f), buf, amount, offset);
+}
+int strictTruncate(sqlite3_file* f, sqlite3_int64 size) { return realFile(f)->pMethods->xTruncate(realFile(f), size); }
+int strictSync(sqlite3_file* f, int flags) { return realFile(f)->pMethods->xSync(realFile(f), flags); }
+int strictFileSize(sqlite3_file* f, sqlite3_int64* size) { return realFile(f)->pMethods->xFileSize(realFile(f), size); }
+int strictLock(sqlite3_file* f, int level) { return realFile(f)->pMethods->xLock(realFile(f), level); }
+int strictUnlock(sqlite3_file* f, int level) { return realFile(f)->pMethods->xUnlock(realFile(f), level); }
+int strictCheckReservedLock(sqlite3_file* f, int* out) {
+    return realFile(f)->pMethods->xCheckReservedLock(realFile(f), out);
+}
+int strictFileControl(sqlite3_file* f, int op, void* arg) {
+    return realFile(f)->pMethods->xFileControl(realFile(f), op, arg);
+}
+int strictSectorSize(sqlite3_file* f) { return realFile(f)->pMethods->xSectorSize(realFile(f)); }
+int strictDeviceCharacteristics(sqlite3_file* f) { return realFile(f)->pMethods->xDeviceCharacteristics(realFile(f)); }
+int strictShmMap(sqlite3_file* f, int page, int pageSize, int extend, void volatile** out) {
+    const sqlite3_io_methods* m = realFile(f)->pMethods;
+    return m->iVersion >= 2 && m->xShmMap ? m->xShmMap(realFile(f), page, pageSize, extend, out) : SQLITE_IOERR;
+}
+int strictShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    const sqlite3_io_methods* m = realFile(f)->pMethods;
+    return m->iVersion >= 2 && m->xShmLock ? m->xShmLock(realFile(f), offset, n, flags) : SQLITE_IOERR;
+}
+void strictShmBarrier(sqlite3_file* f) {
+    const sqlite3_io_methods* m = realFile(f)->pMethods;
+    if (m->iVersion >= 2 && m->xShmBarrier) m->xShmBarrier(realFile(f));
+}
+int strictShmUnmap(sqlite3_file* f, int deleteFlag) {
+    const sqlite3_io_methods* m = realFile(f)->pMethods;
+    return m->iVersion >= 2 && m->xShmUnmap ? m->xShmUnmap(realFile(f), deleteFlag) : SQLITE_OK;
+}
+
+// Version 2: no memory-mapped reads, so every page goes through strictRead.
+const sqlite3_io_methods kStrictMethods = {2,
+                                           strictClose,
+                                           strictRead,
+                                           strictWrite,
+                                           strictTruncate,
+                                           strictSync,
+                                           strictFileSize,
+                                           strictLock,
+                                           strictUnlock,
+                                           strictCheckReservedLock,
+                                           strictFileControl,
+                                           strictSectorSize,
+                                           strictDeviceCharacteristics,
+                                           strictShmMap,
+                                           strictShmLock,
+                                           strictShmBarrier,
+                                           strictShmUnmap,
+                                           nullptr,
+                                           nullptr};
+
+int strictOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* f = reinterpret_cast<StrictFile*>(file);
+    f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+    f->strict = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    f->base.pMethods = nullptr;
+    sqlite3_vfs* root = rootVfs();
+    const int rc = root->xOpen(root, name, f->real, flags, outFlags);
+    if (f->real->pMethods != nullptr) f->base.pMethods = &kStrictMethods;
+    return rc;
+}
+int strictDelete(sqlite3_vfs*, const char* name, int syncDir) { return rootVfs()->xDelete(rootVfs(), name, syncDir); }
+int strictAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
+    return rootVfs()->xAccess(rootVfs(), name, flags, out);
+}
+int strictFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
+    return rootVfs()->xFullPathname(rootVfs(), name, n, out);
+}
+void* strictDlOpen(sqlite3_vfs*, const char* name) { return rootVfs()->xDlOpen(rootVfs(), name); }
+void strictDlError(sqlite3_vfs*, int n, char* out) { rootVfs()->xDlError(rootVfs(), n, out); }
+void (*strictDlSym(sqlite3_vfs*, void* lib, const char* sym))(void) { return rootVfs()->xDlSym(rootVfs(), lib, sym); }
+void strictDlClose(sqlite3_vfs*, void* lib) { rootVfs()->xDlClose(rootVfs(), lib); }
+int strictRandomness(sqlite3_vfs*, int n, char* out) { return rootVfs()->xRandomness(rootVfs(), n, out); }
+int strictSleep(sqlite3_vfs*, int us) { return rootVfs()->xSleep(rootVfs(), us); }
+int strictCurrentTime(sqlite3_vfs*, double* out) { return rootVfs()->xCurrentTime(rootVfs(), out); }
+int strictGetLastError(sqlite3_vfs*, int n, char* out) {
+    return rootVfs()->xGetLastError ? rootVfs()->xGetLastError(rootVfs(), n, out) : 0;
+}
+int strictCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
+    if (rootVfs()->iVersion >= 2 && rootVfs()->xCurrentTimeInt64) return rootVfs()->xCurrentTimeInt64(rootVfs(), out);
+    double days = 0;
+    const int rc = rootVfs()->xCurrentTime(rootVfs(), &days);
+    *out = static_cast<sqlite3_int64>(days * 86400000.0);
+    return rc;
+}
+
+constexpr const char* kStrictVfsName = "citydrive-strict-read";
+
+// Registers the layer once (never as the default); returns its name.
+const char* strictVfs() {
+    static const bool registered = [] {
+        static sqlite3_vfs vfs{};
+        sqlite3_vfs* root = rootVfs();
+        vfs.iVersion = 2;
+        vfs.szOsFile = static_cast<int>(sizeof(StrictFile)) + root->szOsFile;
+        vfs.mxPathname = root->mxPathname;
+        vfs.zName = kStrictVfsName;
+        vfs.xOpen = strictOpen;
+        vfs.xDelete = strictDelete;
+        vfs.xAccess = strictAccess;
+        vfs.xFullPathname = strictFullPathname;
+        vfs.xDlOpen = strictDlOpen;
+        vfs.xDlError = strictDlError;
+        vfs.xDlSym = strictDlSym;
+        vfs.xDlClose = strictDlClose;
+        vfs.xRandomness = strictRandomness;
+        vfs.xSleep = strictSleep;
+        vfs.xCurrentTime = strictCurrentTime;
+        vfs.xGetLastError = strictGetLastError;
+        vfs.xCurrentTimeInt64 = strictCurrentTimeInt64;
+        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    }();
+    return registered ? kStrictVfsName : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+sqlite3* openConnection(const fs::path& file, std::string& error, int flags = SQLITE_OPEN_CREATE,
+                        const char* vfs = nullptr) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(file.string().c_str(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | flags, vfs);
     if (rc != SQLITE_OK) {
         error = errorText(db, rc);
         sqlite3_close(db);
@@ -218,8 +373,8 @@ std::string configureJournal(sqlite3* db) {
     const int rc = queryText(db, "PRAGMA journal_mode=WAL", rows);
     if (rc != SQLITE_OK) return errorText(db, rc);
     if (rows.empty() || rows[0].empty() || rows[0][0].value_or("") != "wal")
-        return fmt::format("journal mode is {} instead of wal", rows.empty() || rows[0].empty() ? "unknown"
-                                                                                                  : rows[0][0].value_or("?"));
+        return fmt::format("journal mode is {} instead of wal",
+                           rows.empty() || rows[0].empty() ? "unknown" : rows[0][0].value_or("?"));
     const int rs = exec(db, "PRAGMA synchronous=NORMAL");
     if (rs != SQLITE_OK) return errorText(db, rs);
     return {};
@@ -234,9 +389,7 @@ std::string timestamp() {
     return buf;
 }
 
-fs::path withSuffix(const fs::path& p, std::string_view suffix) {
-    return fs::path(p.string() + std::string(suffix));
-}
+fs::path withSuffix(const fs::path& p, std::string_view suffix) { return fs::path(p.string() + std::string(suffix)); }
 
 bool existsQuiet(const fs::path& p) {
     std::error_code ec;
@@ -263,7 +416,8 @@ std::string moveAside(const fs::path& file, const fs::path& aside) {
         const fs::path from = withSuffix(file, s);
         if (!existsQuiet(from)) continue;
         fs::rename(from, withSuffix(aside, s), ec);
-        // A stale -wal left beside a fresh store would be replayed into it: better no file at all.
+        // If a sidecar cannot follow, no fresh store may start here: SQLite would replay a stale
+        // -wal into it.
         if (ec) return fmt::format("{}: {}", from.string(), ec.message());
     }
     return {};
@@ -312,13 +466,7 @@ void PrefsStore::setString(std::string_view key, std::string_view value) { set(k
 void PrefsStore::set(std::string_view key, Value value) {
     auto it = values_.find(key);
     if (it != values_.end()) {
-        const Value& old = it->second;
-        const bool same = old.index() == value.index() &&
-                          (std::holds_alternative<float>(old)
-                               ? std::bit_cast<std::uint32_t>(std::get<float>(old)) ==
-                                     std::bit_cast<std::uint32_t>(std::get<float>(value))
-                               : old == value);
-        if (same) return; // nothing changed: nothing to write
+        if (sameValue(it->second, value)) return; // nothing changed: nothing to write
         it->second = std::move(value);
     } else {
         values_.emplace(std::string(key), std::move(value));
@@ -370,8 +518,8 @@ void PrefsStore::commit() {
         dirty_.clear();
         clearPending_ = false;
         if (writeFailing_)
-            Log::info(fmt::format("Saved progress at {} is written again after {} failed attempts", path_.string(),
-                                  failedCommits_));
+            Log::info(fmt::format("Saved progress at {} is written again after {}", path_.string(),
+                                  count(static_cast<std::size_t>(failedCommits_), "failed attempt")));
         writeFailing_ = false;
         failedCommits_ = 0;
         return;
@@ -379,9 +527,9 @@ void PrefsStore::commit() {
     ++failedCommits_;
     if (!writeFailing_) {
         writeFailing_ = true;
-        Log::error(fmt::format("Could not write saved progress to {}: {}; {} changes kept in memory, retrying at the "
-                               "next commit",
-                               path_.string(), error, dirty_.size() + (clearPending_ ? 1 : 0)));
+        Log::error(fmt::format("Could not write saved progress to {}: {}; {} kept in memory, retrying at the next "
+                               "commit",
+                               path_.string(), error, count(dirty_.size() + (clearPending_ ? 1 : 0), "change")));
     }
 }
 
@@ -398,8 +546,8 @@ bool PrefsStore::prepareStatements(std::string& error) {
         {&deleteAll_, "DELETE FROM prefs"},
     };
     for (auto [slot, sql] : statements) {
-        const int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                          slot, nullptr);
+        const int rc =
+            sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, slot, nullptr);
         if (rc != SQLITE_OK) {
             error = errorText(db_, rc);
             finalizeStatements();
@@ -421,8 +569,7 @@ PrefsStore::Inspection PrefsStore::inspect(sqlite3* db) const {
         return Inspection{isDamage(rc) ? Health::Damaged : Health::Unreadable, errorText(db, rc)};
     };
     std::vector<TextRow> schema;
-    if (int rc = queryText(db, "SELECT type, name, sql FROM sqlite_schema", schema); rc != SQLITE_OK)
-        return judge(rc);
+    if (int rc = queryText(db, "SELECT type, name, sql FROM sqlite_schema", schema); rc != SQLITE_OK) return judge(rc);
     std::vector<TextRow> check;
     if (int rc = queryText(db, "PRAGMA quick_check", check); rc != SQLITE_OK) return judge(rc);
     if (check.size() != 1 || check[0].empty() || check[0][0].value_or("") != "ok") {
@@ -464,9 +611,9 @@ int PrefsStore::loadRows(sqlite3* db, ValueMap& out, std::string& reason) const 
         return rc;
     }
     if (skipped > 0)
-        Log::warning(fmt::format("Saved progress at {}: skipped {} entries with an invalid kind or value (left in "
-                                 "the file as they are)",
-                                 path_.string(), skipped));
+        Log::warning(fmt::format("Saved progress at {}: skipped {} with an invalid kind or value (left in the file "
+                                 "as they are)",
+                                 path_.string(), count(skipped, "row")));
     return SQLITE_OK;
 }
 
@@ -486,11 +633,17 @@ bool PrefsStore::startFresh(sqlite3* db, std::string& error) {
 void PrefsStore::recoverDamaged(sqlite3*& db, const std::string& reason, ValueMap& recovered) {
     // Read every row that can still be read: a forward scan stops at the first damaged page, so
     // scan backwards too, then fetch one by one the rows the key index still points at.
-    // This connection only reads from here on (query_only). writable_schema lets SQLite read a
-    // file shorter than its header says (a truncated store), as far as its pages go.
-    exec(db, "PRAGMA query_only=1");
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    // A connection of its own that only reads (query_only), through strict reads. writable_schema
+    // lets SQLite read a file shorter than its header says (a truncated store) as far as its
+    // pages go.
+    sqlite3_close(db);
+    std::string ignored;
+    db = strictVfs() != nullptr ? openConnection(path_, ignored, 0, strictVfs()) : nullptr;
+    if (db != nullptr) {
+        exec(db, "PRAGMA query_only=1");
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+    }
     std::set<sqlite3_int64> seen;
     const auto take = [&](sqlite3_stmt* st, int firstCol) {
         if (auto row = decodeRow<Value>(st, firstCol)) recovered.insert(std::move(*row));
@@ -503,10 +656,11 @@ void PrefsStore::recoverDamaged(sqlite3*& db, const std::string& reason, ValueMa
             if (seen.insert(sqlite3_column_int64(st.get(), 0)).second) take(st.get(), 1);
         return rc == SQLITE_DONE;
     };
-    if (!scan("SELECT rowid, key, kind, value FROM prefs ORDER BY rowid")) {
+    if (db != nullptr && !scan("SELECT rowid, key, kind, value FROM prefs ORDER BY rowid")) {
         scan("SELECT rowid, key, kind, value FROM prefs ORDER BY rowid DESC");
         std::set<sqlite3_int64> indexed;
-        for (std::string_view sql : {"SELECT rowid FROM prefs ORDER BY key", "SELECT rowid FROM prefs ORDER BY key DESC"}) {
+        for (std::string_view sql :
+             {"SELECT rowid FROM prefs ORDER BY key", "SELECT rowid FROM prefs ORDER BY key DESC"}) {
             Statement st(db, sql);
             if (!st.ok()) continue;
             while (sqlite3_step(st.get()) == SQLITE_ROW && indexed.size() < kMaxProbedRows)
@@ -528,7 +682,7 @@ void PrefsStore::recoverDamaged(sqlite3*& db, const std::string& reason, ValueMa
                 while (sqlite3_step(st.get()) == SQLITE_ROW) take(st.get(), 0);
         }
     }
-    sqlite3_close(db); // leaves the file and its -wal as they are
+    if (db != nullptr) sqlite3_close(db); // leaves the file and its -wal as they are
     db = nullptr;
 
     const fs::path aside = asideName(path_);
@@ -646,6 +800,11 @@ bool PrefsStore::adopt(sqlite3* db, std::string& error) {
     // The file is sound: a normal close may checkpoint it again.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_busy_timeout(db_, kCommitBusyMs);
+    // SQLite evaluates the kind CHECK (an IN list of three) by building two temporary b-trees for
+    // every upsert, which triples the cost of a commit. This connection only ever writes one of
+    // the three kinds (taken from the value's type), so it skips that evaluation; the constraint
+    // stays in the schema for every other writer, and quick_check at open still verifies it.
+    exec(db_, "PRAGMA ignore_check_constraints=ON");
     return true;
 }
 
@@ -653,8 +812,8 @@ void PrefsStore::close() {
     if (db_ != nullptr) {
         commit();
         if (hasPendingChanges())
-            Log::error(fmt::format("Saved progress at {}: {} changes could not be written before closing and are lost",
-                                   path_.string(), dirty_.size() + (clearPending_ ? 1 : 0)));
+            Log::error(fmt::format("Saved progress at {}: could not write {} before closing; lost", path_.string(),
+                                   count(dirty_.size() + (clearPending_ ? 1 : 0), "change")));
         finalizeStatements();
         sqlite3_close(db_);
         db_ = nullptr;

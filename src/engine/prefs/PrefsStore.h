@@ -11,13 +11,16 @@
 // - At open the file gets `PRAGMA quick_check`. A store that fails it, that is not an SQLite
 //   file, or whose schema is not ours is renamed aside to `prefs.sqlite.corrupt-<timestamp>`
 //   (its -wal/-shm go along under the same name), one log line says so, and the game starts with
-//   every row that could still be read, written into a fresh store.
+//   every row that could still be read, written into a fresh store. An empty file (0 bytes)
+//   is what SQLite calls a valid empty database: it simply becomes the store.
 // - A write the device refuses (disk full, read-only) is logged once per streak of failures;
 //   the changes stay pending in memory and the next commit tries again.
 // - Keys are stored exactly as given (any bytes); all SQL is parameterised.
+// - Ints are 32-bit; floats come back with the exact bits they were written with (NaN keeps its
+//   sign, its payload becomes the default quiet NaN); strings are stored as given.
 //
 // Not thread-safe: the store belongs to the main loop.
-#include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -26,7 +29,6 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
-#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
