@@ -1,5 +1,16 @@
 #include "engine/EngineTypes.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace citydrive {
-void registerRenderTypes() {}
+void registerRenderTypes() {
+    TypeRegistry::add<MeshRenderer>("MeshRenderer");
+    TypeRegistry::add<Light>("Light");
+    TypeRegistry::add<Camera>("Camera");
+    TypeRegistry::add<ParticleSystem>("ParticleSystem");
+    TypeRegistry::add<TrailRenderer>("TrailRenderer");
+}
 } // namespace citydrive

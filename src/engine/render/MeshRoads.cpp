@@ -1,0 +1,142 @@
+// Road pieces: a slab with its top at y = 0 (thick enough for fast wheels) and painted
+// markings laid just above it.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/MeshBuilder.h"
+
+namespace citydrive::meshgen {
+namespace {
+constexpr float kPi = 3.14159265358979f;
+constexpr float kPaintY = 0.012f;
+constexpr float kLine = 0.15f;
+const Vec4 kAsphalt{0.24f, 0.24f, 0.26f, 1};
+const Vec4 kWhitePaint{0.92f, 0.92f, 0.9f, 0};
+const Vec4 kYellowPaint{0.95f, 0.78f, 0.15f, 0};
+const Vec4 kKerb{0.62f, 0.62f, 0.6f, 1};
+
+float thicknessOf(const MeshParams& p) { return std::max(0.05f, p.size.y); }
+
+// Dashes along a straight centre line from z0 to z1.
+void dashes(MeshBuilder& b, float x, float z0, float z1) {
+    const float dash = 3, gap = 3;
+    for (float z = z0 + gap * 0.5f; z + dash <= z1; z += dash + gap) b.flatStrip({x, 0, z}, {x, 0, z + dash}, kLine, kPaintY);
+}
+} // namespace
+
+MeshData roadStraight(const MeshParams& p) {
+    MeshBuilder b;
+    const float w = p.size.x * 0.5f, l = p.size.z * 0.5f, t = thicknessOf(p);
+    b.color = kAsphalt;
+    b.box({-w, -t, -l}, {w, 0, l}, 0.1f);
+    b.color = kYellowPaint;
+    dashes(b, 0, -l, l);
+    b.color = kWhitePaint;
+    const float edge = w - 0.35f;
+    if (edge > 0.5f) {
+        b.flatStrip({-edge, 0, -l}, {-edge, 0, l}, kLine, kPaintY);
+        b.flatStrip({edge, 0, -l}, {edge, 0, l}, kLine, kPaintY);
+    }
+    return b.finish();
+}
+
+MeshData roadCrossing(const MeshParams& p) {
+    MeshBuilder b;
+    const float w = p.size.x * 0.5f, l = p.size.z * 0.5f, t = thicknessOf(p);
+    b.color = kAsphalt;
+    b.box({-w, -t, -l}, {w, 0, l}, 0.1f);
+    // Zebra crossings just inside each edge.
+    b.color = kWhitePaint;
+    const float stripe = 0.5f, band = 2.5f;
+    for (float x = -w + 0.8f; x + stripe <= w - 0.8f; x += stripe * 2) {
+        b.flatStrip({x + stripe * 0.5f, 0, l - 0.4f - band}, {x + stripe * 0.5f, 0, l - 0.4f}, stripe, kPaintY);
+        b.flatStrip({x + stripe * 0.5f, 0, -l + 0.4f}, {x + stripe * 0.5f, 0, -l + 0.4f + band}, stripe, kPaintY);
+    }
+    for (float z = -l + 0.8f; z + stripe <= l - 0.8f; z += stripe * 2) {
+        b.flatStrip({w - 0.4f - band, 0, z + stripe * 0.5f}, {w - 0.4f, 0, z + stripe * 0.5f}, stripe, kPaintY);
+        b.flatStrip({-w + 0.4f, 0, z + stripe * 0.5f}, {-w + 0.4f + band, 0, z + stripe * 0.5f}, stripe, kPaintY);
+    }
+    return b.finish();
+}
+
+MeshData roadCurve(const MeshParams& p) {
+    MeshBuilder b;
+    const float width = std::max(0.1f, p.size.x), t = thicknessOf(p);
+    const float R = std::max(width * 0.5f + 0.01f, p.radius);
+    const float s = p.angle >= 0 ? 1.0f : -1.0f;
+    const float total = std::min(std::abs(p.angle), 360.0f) * kPi / 180.0f;
+    const int seg = std::max(4, static_cast<int>(std::ceil(static_cast<float>(std::max(p.segments, 4)) * total / (kPi / 2))));
+    const Vec3 centre(s * R, 0, 0);
+    // Point at arc angle a, `u` metres right of the centre line, at height y.
+    auto at = [&](float a, float u, float y) {
+        const Vec3 radial(-s * std::cos(a), 0, std::sin(a));
+        return centre + radial * (R - s * u) + Vec3(0, y, 0);
+    };
+    auto radialOut = [&](float a) { return Vec3(-s * std::cos(a), 0, std::sin(a)); };
+    b.color = kAsphalt;
+    const float hw = width * 0.5f;
+    for (int i = 0; i < seg; ++i) {
+        const float a0 = total * static_cast<float>(i) / static_cast<float>(seg);
+        const float a1 = total * static_cast<float>(i + 1) / static_cast<float>(seg);
+        const float v0 = a0 * R * 0.1f, v1 = a1 * R * 0.1f;
+        b.quad(at(a0, -hw, 0), at(a0, hw, 0), at(a1, hw, 0), at(a1, -hw, 0), {0, 1, 0}, {0, v0}, {width * 0.1f, v0},
+               {width * 0.1f, v1}, {0, v1});
+        b.quad(at(a0, -hw, -t), at(a0, hw, -t), at(a1, hw, -t), at(a1, -hw, -t), {0, -1, 0});
+        // Outer and inner walls (outer is the side away from the centre).
+        const Vec3 outDir = radialOut((a0 + a1) * 0.5f);
+        const float outerU = s > 0 ? -hw : hw, innerU = -outerU;
+        b.quad(at(a0, outerU, -t), at(a1, outerU, -t), at(a1, outerU, 0), at(a0, outerU, 0), outDir);
+        b.quad(at(a0, innerU, -t), at(a1, innerU, -t), at(a1, innerU, 0), at(a0, innerU, 0), -outDir);
+    }
+    // End caps.
+    b.quad(at(0, -hw, -t), at(0, hw, -t), at(0, hw, 0), at(0, -hw, 0), {0, 0, -1});
+    const Vec3 endDir(s * std::sin(total), 0, std::cos(total));
+    b.quad(at(total, -hw, -t), at(total, hw, -t), at(total, hw, 0), at(total, -hw, 0), endDir);
+    // Centre dashes and edge lines along the arc.
+    const float arcLen = total * R;
+    const int pieces = std::max(1, static_cast<int>(arcLen / 1.0f));
+    for (int i = 0; i < pieces; ++i) {
+        const float a0 = total * static_cast<float>(i) / static_cast<float>(pieces);
+        const float a1 = total * static_cast<float>(i + 1) / static_cast<float>(pieces);
+        const float edge = hw - 0.35f;
+        b.color = kWhitePaint;
+        if (edge > 0.5f) {
+            b.flatStrip(at(a0, -edge, 0), at(a1, -edge, 0), kLine, kPaintY);
+            b.flatStrip(at(a0, edge, 0), at(a1, edge, 0), kLine, kPaintY);
+        }
+        // Dash pattern: 3 m on, 3 m off along the centre line.
+        const float mid = (static_cast<float>(i) + 0.5f) * arcLen / static_cast<float>(pieces);
+        if (std::fmod(mid, 6.0f) < 3.0f) {
+            b.color = kYellowPaint;
+            b.flatStrip(at(a0, 0, 0), at(a1, 0, 0), kLine, kPaintY);
+        }
+    }
+    return b.finish();
+}
+
+MeshData roadRamp(const MeshParams& p) {
+    MeshBuilder b;
+    const float w = p.size.x * 0.5f, h = std::max(0.01f, p.size.y), l = p.size.z * 0.5f;
+    b.color = kAsphalt;
+    const Vec3 up = glm::normalize(Vec3(0, 2 * l, -h));
+    b.quad({-w, 0, -l}, {w, 0, -l}, {w, h, l}, {-w, h, l}, up, {0, 0}, {p.size.x * 0.1f, 0},
+           {p.size.x * 0.1f, p.size.z * 0.1f}, {0, p.size.z * 0.1f});
+    b.quad({-w, 0, -l}, {w, 0, -l}, {w, 0, l}, {-w, 0, l}, {0, -1, 0});
+    b.quad({-w, 0, l}, {w, 0, l}, {w, h, l}, {-w, h, l}, {0, 0, 1});
+    b.color = kKerb;
+    for (float x : {-w, w}) {
+        const Vec3 n(x > 0 ? 1.0f : -1.0f, 0, 0);
+        const auto a = b.vertex({x, 0, -l}, n, {0, 0}), c = b.vertex({x, 0, l}, n, {1, 0}), d = b.vertex({x, h, l}, n, {1, 1});
+        b.triangle(a, c, d, n);
+    }
+    // Warning chevrons up the slope.
+    b.color = kYellowPaint;
+    for (float f = 0.15f; f < 0.95f; f += 0.2f) {
+        const float z = -l + 2 * l * f, y = h * f + kPaintY;
+        b.quad({-w * 0.8f, y, z}, {w * 0.8f, y, z}, {w * 0.8f, y + h * 0.05f, z + 2 * l * 0.05f},
+               {-w * 0.8f, y + h * 0.05f, z + 2 * l * 0.05f}, up);
+    }
+    return b.finish();
+}
+
+} // namespace citydrive::meshgen

@@ -1,0 +1,262 @@
+#include "platform/InputDevices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "engine/Log.h"
+
+namespace citydrive {
+namespace {
+constexpr float kStickDeadZone = 0.2f;
+constexpr float kTriggerDeadZone = 0.05f;
+
+struct PadKeys {
+    SDL_GameControllerButton button;
+    KeyCode keys[2];
+};
+const PadKeys kPadKeys[] = {
+    {SDL_CONTROLLER_BUTTON_A, {KeyCode::Space, KeyCode::JoystickButton0}},
+    {SDL_CONTROLLER_BUTTON_B, {KeyCode::Escape, KeyCode::JoystickButton1}},
+    {SDL_CONTROLLER_BUTTON_X, {KeyCode::JoystickButton2, KeyCode::None}},
+    {SDL_CONTROLLER_BUTTON_Y, {KeyCode::JoystickButton3, KeyCode::None}},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {KeyCode::JoystickButton4, KeyCode::None}},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {KeyCode::JoystickButton5, KeyCode::None}},
+    {SDL_CONTROLLER_BUTTON_BACK, {KeyCode::JoystickButton6, KeyCode::None}},
+    {SDL_CONTROLLER_BUTTON_START, {KeyCode::Return, KeyCode::JoystickButton7}},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, {KeyCode::JoystickButton8, KeyCode::None}},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, {KeyCode::JoystickButton9, KeyCode::None}},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, {KeyCode::UpArrow, KeyCode::None}},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {KeyCode::DownArrow, KeyCode::None}},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {KeyCode::LeftArrow, KeyCode::None}},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {KeyCode::RightArrow, KeyCode::None}},
+};
+
+float axisValue(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
+} // namespace
+
+KeyCode keyFromSdl(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Escape; // a phone's back button
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    default: return KeyCode::None;
+    }
+}
+
+InputDevices::InputDevices() {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) != 0)
+        Log::warning(std::string("input: no gamepad support (") + SDL_GetError() + ")");
+    // SDL reads SDL_GAMECONTROLLERCONFIG itself; the file variant is read here so that it
+    // works whatever SDL version is installed.
+    if (const char* file = std::getenv("SDL_GAMECONTROLLERCONFIG_FILE"); file && *file)
+        if (SDL_GameControllerAddMappingsFromFile(file) < 0)
+            Log::warning(std::string("input: cannot read gamepad mappings from ") + file + " (" + SDL_GetError() + ")");
+    // Pads already plugged in arrive as SDL_CONTROLLERDEVICEADDED events too.
+}
+
+InputDevices::~InputDevices() {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    pads_.clear();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC);
+}
+
+void InputDevices::setSizes(int dw, int dh, int ww, int wh) {
+    drawW_ = std::max(1, dw);
+    drawH_ = std::max(1, dh);
+    winW_ = std::max(1, ww);
+    winH_ = std::max(1, wh);
+}
+
+Vec2 InputDevices::windowToPixels(float x, float y) const {
+    // Window coordinates run top-down in window units; the game's pixels bottom-up in
+    // drawable pixels.
+    const float sx = static_cast<float>(drawW_) / static_cast<float>(winW_);
+    const float sy = static_cast<float>(drawH_) / static_cast<float>(winH_);
+    return Vec2(x * sx, static_cast<float>(drawH_) - y * sy);
+}
+
+void InputDevices::setKey(KeyCode key, Source source, bool down) {
+    if (key == KeyCode::None) return;
+    unsigned& h = held_[static_cast<std::size_t>(key)];
+    h = down ? (h | source) : (h & ~static_cast<unsigned>(source));
+    Input::setKey(key, h != 0);
+}
+
+void InputDevices::setAxis(const char* name, float value, bool& held) {
+    if (value != 0) {
+        Input::setAxisOverride(name, value);
+        held = true;
+    } else if (held) {
+        Input::clearAxisOverride(name);
+        held = false;
+    }
+}
+
+bool InputDevices::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (e.key.repeat) return true;
+        setKey(keyFromSdl(e.key.keysym.sym), Keyboard, e.type == SDL_KEYDOWN);
+        return true;
+    case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+        const Vec2 p = windowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        Input::setMousePosition(p);
+        pointer_.moved(UiPointer::kMouse, p, screen());
+        return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        const KeyCode key = e.button.button == SDL_BUTTON_LEFT    ? KeyCode::Mouse0
+                            : e.button.button == SDL_BUTTON_RIGHT ? KeyCode::Mouse1
+                            : e.button.button == SDL_BUTTON_MIDDLE ? KeyCode::Mouse2
+                                                                   : KeyCode::None;
+        setKey(key, Mouse, down);
+        const Vec2 p = windowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        Input::setMousePosition(p);
+        if (e.button.button == SDL_BUTTON_LEFT) {
+            if (down) pointer_.pressed(UiPointer::kMouse, p, screen());
+            else pointer_.released(UiPointer::kMouse, p, screen());
+        }
+        return true;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Finger positions are fractions of the window, top-down.
+        const Vec2 p(e.tfinger.x * static_cast<float>(drawW_), (1 - e.tfinger.y) * static_cast<float>(drawH_));
+        auto it = fingers_.find(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN) {
+            Finger f{nextFingerId_++ % 1000, Touch{}};
+            f.touch.fingerId = f.id;
+            f.touch.position = p;
+            f.touch.phase = TouchPhase::Began;
+            fingers_[e.tfinger.fingerId] = f;
+            pointer_.pressed(f.id, p, screen());
+        } else if (it != fingers_.end()) {
+            it->second.touch.position = p;
+            if (e.type == SDL_FINGERUP) {
+                it->second.touch.phase = TouchPhase::Ended;
+                pointer_.released(it->second.id, p, screen());
+            } else if (it->second.touch.phase != TouchPhase::Began) {
+                it->second.touch.phase = TouchPhase::Moved;
+            }
+        }
+        return true;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            if (!pads_.count(id)) {
+                pads_[id] = pad;
+                Log::info(std::string("input: gamepad connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+            } else {
+                SDL_GameControllerClose(pad);
+            }
+            lastPad_ = id;
+        }
+        return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+            SDL_GameControllerClose(it->second);
+            pads_.erase(it);
+            Log::info("input: gamepad disconnected");
+            // Nothing stays held by a pad that is gone.
+            for (int k = 0; k < static_cast<int>(KeyCode::Count); ++k) setKey(static_cast<KeyCode>(k), Gamepad, false);
+            const char* axes[] = {"Horizontal", "Vertical", "Throttle", "Brake"};
+            for (int i = 0; i < 4; ++i) setAxis(axes[i], 0, axisHeld_[i]);
+            if (lastPad_ == e.cdevice.which) lastPad_ = pads_.empty() ? -1 : pads_.begin()->first;
+        }
+        return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        lastPad_ = e.cbutton.which;
+        for (const PadKeys& m : kPadKeys)
+            if (m.button == e.cbutton.button)
+                for (KeyCode k : m.keys) setKey(k, Gamepad, e.type == SDL_CONTROLLERBUTTONDOWN);
+        return true;
+    case SDL_CONTROLLERAXISMOTION: {
+        lastPad_ = e.caxis.which;
+        const float v = axisValue(e.caxis.value);
+        switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: setAxis("Horizontal", std::abs(v) < kStickDeadZone ? 0 : v, axisHeld_[0]); break;
+        // Stick up is negative in SDL, positive for the game.
+        case SDL_CONTROLLER_AXIS_LEFTY: setAxis("Vertical", std::abs(v) < kStickDeadZone ? 0 : -v, axisHeld_[1]); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: setAxis("Throttle", v < kTriggerDeadZone ? 0 : v, axisHeld_[2]); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: setAxis("Brake", v < kTriggerDeadZone ? 0 : v, axisHeld_[3]); break;
+        default: break;
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void InputDevices::beginFrame() {
+    std::vector<Touch> touches;
+    for (const auto& [sdlId, f] : fingers_) touches.push_back(f.touch);
+    std::sort(touches.begin(), touches.end(), [](const Touch& a, const Touch& b) { return a.fingerId < b.fingerId; });
+    Input::setTouches(std::move(touches));
+}
+
+void InputDevices::endFrame() {
+    for (auto it = fingers_.begin(); it != fingers_.end();) {
+        if (it->second.touch.phase == TouchPhase::Ended) {
+            it = fingers_.erase(it);
+            continue;
+        }
+        it->second.touch.phase = TouchPhase::Stationary;
+        ++it;
+    }
+}
+
+void InputDevices::releaseAll() {
+    for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) {
+        held_[static_cast<std::size_t>(k)] = 0;
+        Input::setKey(static_cast<KeyCode>(k), false);
+    }
+    const char* axes[] = {"Horizontal", "Vertical", "Throttle", "Brake"};
+    for (int i = 0; i < 4; ++i) setAxis(axes[i], 0, axisHeld_[i]);
+    for (auto& [id, f] : fingers_) f.touch.phase = TouchPhase::Ended;
+    pointer_.cancelAll();
+}
+
+void InputDevices::vibrate(float low, float high, int ms) {
+    auto it = pads_.find(lastPad_);
+    if (it == pads_.end()) return;
+    auto strength = [](float v) { return static_cast<Uint16>(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
+    SDL_GameControllerRumble(it->second, strength(low), strength(high), static_cast<Uint32>(std::max(0, ms)));
+}
+
+void InputDevices::stop() {
+    if (auto it = pads_.find(lastPad_); it != pads_.end()) SDL_GameControllerRumble(it->second, 0, 0, 0);
+}
+
+bool InputDevices::available() const { return pads_.count(lastPad_) > 0; }
+
+} // namespace citydrive

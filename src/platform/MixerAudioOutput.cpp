@@ -1,0 +1,196 @@
+#include "platform/MixerAudioOutput.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "platform/AudioResample.h"
+
+namespace citydrive {
+namespace {
+constexpr float kPitchSteps = 40; // pitch is resampled in steps of 1/40
+int stepOf(float pitch) { return std::max(1, static_cast<int>(std::lround(std::clamp(pitch, 0.05f, 4.0f) * kPitchSteps))); }
+int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+float sourceVolume(const AudioSource& s) { return s.mute ? 0.0f : s.volume; }
+} // namespace
+
+MixerAudioOutput::~MixerAudioOutput() { close(); }
+
+bool MixerAudioOutput::open() {
+    if (open_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::warning(std::string("audio: no audio device (") + SDL_GetError() + "); playing silent");
+        return false;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::warning(std::string("audio: cannot open the audio device (") + Mix_GetError() + "); playing silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate_, &format, &channels_);
+    if (format != AUDIO_S16SYS) {
+        Log::warning("audio: the device refused 16-bit samples; playing silent");
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(32);
+    open_ = true;
+    return true;
+}
+
+void MixerAudioOutput::close() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [id, v] : voices_) releaseVoice(v);
+    voices_.clear();
+    for (auto& [k, c] : chunks_) Mix_FreeChunk(c);
+    chunks_.clear();
+    pcm_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
+}
+
+void MixerAudioOutput::setPaused(bool paused) {
+    if (!open_) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
+const MixerAudioOutput::Pcm& MixerAudioOutput::pcm(const AudioClip& clip, float pitch) {
+    const auto key = std::make_pair(&clip, stepOf(pitch));
+    auto& slot = pcm_[key];
+    if (!slot) {
+        slot = std::make_unique<Pcm>();
+        slot->samples = resampleClip(clip, static_cast<float>(key.second) / kPitchSteps, rate_, channels_);
+    }
+    return *slot;
+}
+
+Mix_Chunk* MixerAudioOutput::chunkFor(const AudioClip& clip, float pitch) {
+    const auto key = std::make_pair(&clip, stepOf(pitch));
+    if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
+    const Pcm& data = pcm(clip, pitch);
+    if (data.samples.empty()) return nullptr;
+    Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(data.samples.data())),
+                                     static_cast<Uint32>(data.samples.size() * sizeof(std::int16_t)));
+    if (c) chunks_[key] = c;
+    return c;
+}
+
+MixerAudioOutput::Voice* MixerAudioOutput::voiceOf(const AudioSource& source) {
+    auto it = voices_.find(source.instanceId());
+    if (it == voices_.end()) return nullptr;
+    Voice& v = it->second;
+    // The channel may since have finished or been taken by another sound.
+    if (v.channel < 0 || !Mix_Playing(v.channel) || Mix_GetChunk(v.channel) != v.chunk) {
+        releaseVoice(v);
+        voices_.erase(it);
+        return nullptr;
+    }
+    return &v;
+}
+
+void MixerAudioOutput::releaseVoice(Voice& v) {
+    if (!v.rotated.empty() && v.chunk) {
+        if (v.channel >= 0 && Mix_GetChunk(v.channel) == v.chunk) Mix_HaltChannel(v.channel);
+        Mix_FreeChunk(v.chunk);
+    }
+    v.chunk = nullptr;
+    v.rotated.clear();
+    v.channel = -1;
+}
+
+void MixerAudioOutput::startVoice(Voice& v, const AudioClip& clip, float pitch, std::size_t fromFrame, float volume) {
+    Mix_Chunk* chunk = nullptr;
+    std::vector<std::int16_t> rotated;
+    if (fromFrame == 0) {
+        chunk = chunkFor(clip, pitch);
+    } else {
+        // Start a loop part-way: the same cycle, rotated to begin at the current phase.
+        const Pcm& data = pcm(clip, pitch);
+        const std::size_t at = fromFrame * static_cast<std::size_t>(channels_) % std::max<std::size_t>(1, data.samples.size());
+        rotated.reserve(data.samples.size());
+        rotated.insert(rotated.end(), data.samples.begin() + static_cast<long>(at), data.samples.end());
+        rotated.insert(rotated.end(), data.samples.begin(), data.samples.begin() + static_cast<long>(at));
+        if (!rotated.empty())
+            chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(rotated.data()),
+                                      static_cast<Uint32>(rotated.size() * sizeof(std::int16_t)));
+    }
+    if (!chunk) return;
+    const int channel = Mix_PlayChannel(v.channel >= 0 ? v.channel : -1, chunk, v.loop ? -1 : 0);
+    if (channel < 0) {
+        if (!rotated.empty()) Mix_FreeChunk(chunk);
+        return;
+    }
+    Mix_Volume(channel, mixVolume(volume));
+    v.clip = &clip;
+    v.channel = channel;
+    v.chunk = chunk;
+    v.rotated = std::move(rotated);
+    v.pitchStep = static_cast<float>(stepOf(pitch)) / kPitchSteps;
+    v.startedMs = SDL_GetTicks64();
+    v.startFrame = fromFrame;
+}
+
+void MixerAudioOutput::play(AudioSource& source, const AudioClip& clip, bool oneShot, float volume) {
+    if (!open_) return;
+    if (oneShot) {
+        if (Mix_Chunk* c = chunkFor(clip, source.pitch)) {
+            const int ch = Mix_PlayChannel(-1, c, 0);
+            if (ch >= 0) Mix_Volume(ch, mixVolume(volume));
+        }
+        return;
+    }
+    if (Voice* old = voiceOf(source)) {
+        Mix_HaltChannel(old->channel);
+        releaseVoice(*old);
+        voices_.erase(source.instanceId());
+    }
+    Voice v;
+    v.source = &source;
+    v.loop = source.loop;
+    startVoice(v, clip, source.pitch, 0, volume);
+    if (v.channel >= 0) voices_[source.instanceId()] = std::move(v);
+}
+
+void MixerAudioOutput::stop(AudioSource& source) {
+    if (!open_) return;
+    if (Voice* v = voiceOf(source)) {
+        Mix_HaltChannel(v->channel);
+        releaseVoice(*v);
+        voices_.erase(source.instanceId());
+    }
+}
+
+void MixerAudioOutput::update(AudioSource& source) {
+    if (!open_) return;
+    Voice* v = voiceOf(source);
+    if (!v) return;
+    const float volume = sourceVolume(source);
+    Mix_Volume(v->channel, mixVolume(volume));
+    const float step = static_cast<float>(stepOf(source.pitch)) / kPitchSteps;
+    if (!v->loop || step == v->pitchStep || !v->clip) return;
+    // Continue the loop at the same phase at the new pitch.
+    const AudioClip& clip = *v->clip;
+    const std::size_t oldFrames = pcm(clip, v->pitchStep).samples.size() / static_cast<std::size_t>(channels_);
+    const std::size_t newFrames = pcm(clip, step).samples.size() / static_cast<std::size_t>(channels_);
+    if (oldFrames == 0 || newFrames == 0) return;
+    const double elapsedFrames = static_cast<double>(SDL_GetTicks64() - v->startedMs) * rate_ / 1000.0;
+    const double phase = std::fmod(static_cast<double>(v->startFrame) + elapsedFrames, static_cast<double>(oldFrames)) /
+                         static_cast<double>(oldFrames);
+    const auto from = static_cast<std::size_t>(phase * static_cast<double>(newFrames)) % newFrames;
+    const int channel = v->channel;
+    Mix_HaltChannel(channel);
+    releaseVoice(*v);
+    v->channel = channel;
+    startVoice(*v, clip, step, from, volume);
+    if (v->channel < 0) voices_.erase(source.instanceId());
+}
+
+} // namespace citydrive

@@ -1,0 +1,495 @@
+#include "platform/SceneRenderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <tuple>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "platform/GeneratedImages.h"
+#include "platform/GlUtil.h"
+#include "platform/SceneShaders.h"
+
+namespace citydrive {
+namespace {
+constexpr int kInstanceFloats = 32;
+constexpr int kVertexFloats = 12;
+
+struct Plane {
+    Vec3 n;
+    float d;
+};
+
+// The six planes of a view-projection's frustum (pointing inwards).
+std::array<Plane, 6> frustumPlanes(const Mat4& m) {
+    const Mat4 t = glm::transpose(m);
+    const Vec4 rows[4] = {t[0], t[1], t[2], t[3]};
+    std::array<Vec4, 6> p = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                             rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+    std::array<Plane, 6> out;
+    for (int i = 0; i < 6; ++i) {
+        const float len = glm::length(Vec3(p[i]));
+        out[i] = {Vec3(p[i]) / len, p[i].w / len};
+    }
+    return out;
+}
+
+bool sphereVisible(const std::array<Plane, 6>& planes, const Vec3& c, float r) {
+    for (const Plane& p : planes)
+        if (glm::dot(p.n, c) + p.d < -r) return false;
+    return true;
+}
+
+void putColor(float* out, const Color& c) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
+void setVec3(GLuint prog, const char* name, const Vec3& v) { glUniform3f(glGetUniformLocation(prog, name), v.x, v.y, v.z); }
+void setColor3(GLuint prog, const char* name, const Color& c, float k = 1) {
+    glUniform3f(glGetUniformLocation(prog, name), c.r * k, c.g * k, c.b * k);
+}
+void setMat4(GLuint prog, const char* name, const Mat4& m) {
+    glUniformMatrix4fv(glGetUniformLocation(prog, name), 1, GL_FALSE, glm::value_ptr(m));
+}
+} // namespace
+
+struct SceneRenderer::Batch {
+    GpuMesh* mesh;
+    GLuint texture;
+    bool transparent;
+    std::vector<std::pair<float, std::array<float, kInstanceFloats>>> items; // distance, data
+};
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [k, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+    }
+    for (auto& [k, t] : textures_) glDeleteTextures(1, &t);
+    GLuint buffers[] = {instanceVbo_, billboardVbo_};
+    glDeleteBuffers(2, buffers);
+    GLuint vaos[] = {emptyVao_, billboardVao_};
+    glDeleteVertexArrays(2, vaos);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTex_);
+    for (GLuint p : {lit_, depth_, sky_, billboard_})
+        if (p) glDeleteProgram(p);
+}
+
+bool SceneRenderer::init() {
+    lit_ = buildProgram("lit", shaders::kLitVertex, shaders::kLitFragment);
+    depth_ = buildProgram("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
+    sky_ = buildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+    billboard_ = buildProgram("billboard", shaders::kBillboardVertex, shaders::kBillboardFragment);
+    if (!lit_ || !depth_ || !sky_ || !billboard_) return false;
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceVbo_);
+
+    glGenVertexArrays(1, &billboardVao_);
+    glGenBuffers(1, &billboardVbo_);
+    glBindVertexArray(billboardVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) Log::warning("renderer: no shadow map on this GPU; drawing without sun shadows");
+    if (!complete) shadowSize_ = 0;
+    return true;
+}
+
+void SceneRenderer::sceneChanged() { settingsRead_ = false; }
+
+SceneRenderer::GpuMesh* SceneRenderer::gpuMesh(const MeshPtr& mesh) {
+    if (!mesh || mesh->indices.empty()) return nullptr;
+    auto it = meshes_.find(mesh.get());
+    if (it != meshes_.end()) return &it->second;
+    GpuMesh g;
+    g.source = mesh;
+    g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+    std::vector<float> v;
+    v.reserve(mesh->positions.size() * kVertexFloats);
+    for (std::size_t i = 0; i < mesh->positions.size(); ++i) {
+        const Vec3 p = mesh->positions[i], n = mesh->normals[i];
+        const Vec2 uv = mesh->uvs[i];
+        const Vec4 c = mesh->colors[i];
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.x, c.y, c.z, c.w});
+    }
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    const GLsizei stride = kVertexFloats * sizeof(float);
+    const int sizes[] = {3, 3, 2, 4};
+    std::size_t offset = 0;
+    for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+        offset += static_cast<std::size_t>(sizes[a]);
+    }
+    glGenBuffers(1, &g.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+    for (GLuint a = 4; a < 12; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    return &meshes_.emplace(mesh.get(), g).first->second;
+}
+
+GLuint SceneRenderer::texture(const std::string& name) {
+    const std::string key = name.empty() ? "white" : name;
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    const Image2D img = makeTexture(key, key == "white" ? 4 : 128);
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    textures_[key] = t;
+    return t;
+}
+
+void SceneRenderer::bindInstances(GpuMesh& mesh, std::size_t first) {
+    // GL 3.3 has no base instance: point the per-instance attributes at this batch's slice.
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    for (GLuint a = 0; a < 8; ++a)
+        glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>((first * kInstanceFloats + a * 4) * sizeof(float)));
+}
+
+void SceneRenderer::drawSky(const Mat4& viewProj, const RenderSettings& s) {
+    glUseProgram(sky_);
+    setMat4(sky_, "uInvViewProj", glm::inverse(viewProj));
+    setColor3(sky_, "uSkyTop", s.skyTop);
+    setColor3(sky_, "uSkyHorizon", s.skyHorizon);
+    setColor3(sky_, "uSkyGround", s.skyGround);
+    setVec3(sky_, "uSunDir", s.sunDirection);
+    setColor3(sky_, "uSunColor", s.sunColor, s.sunIntensity);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    countDraw(1, 1);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::drawShadows(const Vec3& focus, float radius, const RenderSettings& s, Mat4& shadowMatrix) {
+    const Vec3 dir = s.sunDirection;
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 view = glm::lookAt(focus - dir * radius * 2.0f, focus, up);
+    // Snap the light's view to whole shadow-map texels so shadows do not crawl as the camera moves.
+    const float texel = 2 * radius / static_cast<float>(shadowSize_);
+    const Vec4 origin = view * Vec4(0, 0, 0, 1);
+    view = glm::translate(Mat4(1), Vec3(std::round(origin.x / texel) * texel - origin.x,
+                                        std::round(origin.y / texel) * texel - origin.y, 0)) * view;
+    const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 4.0f);
+    shadowMatrix = proj * view;
+    const auto planes = frustumPlanes(shadowMatrix);
+
+    // Casters grouped by mesh only.
+    std::map<GpuMesh*, std::vector<std::array<float, 16>>> casters;
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        if (!r->castShadows || r->material().transparent()) continue;
+        const bool unit = MeshLibrary::scalesByInstance(r->mesh);
+        MeshParams p = r->params();
+        if (unit) p.size = Vec3(1);
+        GpuMesh* g = gpuMesh(MeshLibrary::build(r->mesh, p));
+        if (!g) continue;
+        Mat4 m = r->transform().localToWorld();
+        if (unit) m = glm::scale(m, r->size);
+        const Vec3 c = Vec3(m * Vec4((g->source->boundsMin + g->source->boundsMax) * 0.5f, 1));
+        const float rad = glm::length(Vec3(m * Vec4((g->source->boundsMax - g->source->boundsMin) * 0.5f, 0)));
+        if (!sphereVisible(planes, c, rad)) continue;
+        std::array<float, 16> a;
+        std::copy(glm::value_ptr(m), glm::value_ptr(m) + 16, a.begin());
+        casters[g].push_back(a);
+    }
+    instanceData_.clear();
+    for (auto& [g, list] : casters)
+        for (auto& a : list) {
+            instanceData_.insert(instanceData_.end(), a.begin(), a.end());
+            instanceData_.resize(instanceData_.size() + (kInstanceFloats - 16), 0.0f);
+        }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!instanceData_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+                     GL_STREAM_DRAW);
+        glUseProgram(depth_);
+        setMat4(depth_, "uViewProj", shadowMatrix);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        std::size_t first = 0;
+        for (auto& [g, list] : casters) {
+            bindInstances(*g, first);
+            glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+            countDraw(static_cast<int>(list.size()), g->indexCount / 3);
+            first += list.size();
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+}
+
+void SceneRenderer::drawBillboards(const Mat4& viewProj, const Camera& cam) {
+    billboardData_.clear();
+    const Quat rot = cam.transform().rotation();
+    const Vec3 right = rot * Vec3(1, 0, 0), up = rot * Vec3(0, 1, 0), eye = cam.transform().position();
+    auto vertex = [&](const Vec3& p, float u, float v, const Color& c) {
+        billboardData_.insert(billboardData_.end(), {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a});
+    };
+    for (ParticleSystem* ps : ParticleSystem::all())
+        for (const Particle& p : ps->particles()) {
+            const float h = ps->sizeOf(p) * 0.5f;
+            const Color c = ps->colorOf(p);
+            const Vec3 a = p.position - right * h - up * h, b = p.position + right * h - up * h;
+            const Vec3 cc = p.position + right * h + up * h, d = p.position - right * h + up * h;
+            vertex(a, 0, 0, c), vertex(b, 1, 0, c), vertex(cc, 1, 1, c);
+            vertex(a, 0, 0, c), vertex(cc, 1, 1, c), vertex(d, 0, 1, c);
+        }
+    for (TrailRenderer* tr : TrailRenderer::all()) {
+        const auto& pts = tr->points();
+        if (pts.size() < 2) continue;
+        auto colorAt = [&](float f) {
+            return Color{math::lerp(tr->startColor.r, tr->endColor.r, f), math::lerp(tr->startColor.g, tr->endColor.g, f),
+                         math::lerp(tr->startColor.b, tr->endColor.b, f), math::lerp(tr->startColor.a, tr->endColor.a, f)};
+        };
+        std::vector<std::pair<Vec3, Vec3>> edges; // left, right per point
+        std::vector<Color> colors;
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const Vec3 prev = pts[i == 0 ? 0 : i - 1].position, next = pts[i + 1 < pts.size() ? i + 1 : i].position;
+            Vec3 tangent = next - prev;
+            if (glm::length(tangent) < 1e-5f) tangent = Vec3(0, 0, 1);
+            Vec3 side = glm::cross(glm::normalize(tangent), eye - pts[i].position);
+            side = glm::length(side) > 1e-5f ? glm::normalize(side) : Vec3(1, 0, 0);
+            // Tail is the oldest point: fraction by age, 0 at the head.
+            const float f = tr->ageFraction(pts[i]);
+            const float w = math::lerp(tr->startWidth, tr->endWidth, f) * 0.5f;
+            edges.emplace_back(pts[i].position - side * w, pts[i].position + side * w);
+            colors.push_back(colorAt(f));
+        }
+        for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+            vertex(edges[i].first, 0.5f, 0.5f, colors[i]), vertex(edges[i].second, 0.5f, 0.5f, colors[i]);
+            vertex(edges[i + 1].second, 0.5f, 0.5f, colors[i + 1]);
+            vertex(edges[i].first, 0.5f, 0.5f, colors[i]), vertex(edges[i + 1].second, 0.5f, 0.5f, colors[i + 1]);
+            vertex(edges[i + 1].first, 0.5f, 0.5f, colors[i + 1]);
+        }
+    }
+    if (billboardData_.empty()) return;
+    glBindVertexArray(billboardVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboardData_.size() * sizeof(float)), billboardData_.data(),
+                 GL_STREAM_DRAW);
+    glUseProgram(billboard_);
+    setMat4(billboard_, "uViewProj", viewProj);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    const auto count = static_cast<GLsizei>(billboardData_.size() / 9);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    countDraw(1, count / 3);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::draw(int width, int height) {
+    if (!settingsRead_) {
+        std::vector<std::string> problems;
+        settings_ = RenderSettings::fromJson(World::activeScene().settings(), problems);
+        for (const auto& p : problems) Log::warning("scene \"" + World::activeScene().name() + "\": " + p);
+        settingsRead_ = true;
+    }
+    const RenderSettings s = settings_.withLiveSun();
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glViewport(0, 0, width, height);
+    glClearColor(s.fogColor.r, s.fogColor.g, s.fogColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawnObjects_ = 0;
+    Camera* cam = Camera::main();
+    if (!cam || width <= 0 || height <= 0) return;
+
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const Mat4 view = cam->viewMatrix();
+    const Mat4 viewProj = cam->projectionMatrix(aspect) * view;
+    const Vec3 eye = cam->transform().position();
+    const Vec3 forward = cam->transform().forward();
+
+    Mat4 shadowMatrix(1);
+    const bool shadows = s.shadows && shadowSize_ > 0 && s.shadowDistance > 0;
+    if (shadows) {
+        drawShadows(eye + forward * (s.shadowDistance * 0.45f), s.shadowDistance * 0.55f, s, shadowMatrix);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, width, height);
+    }
+
+    drawSky(viewProj, s);
+
+    // Gather visible renderers into batches of one mesh, texture and transparency.
+    const auto planes = frustumPlanes(viewProj);
+    std::map<std::tuple<GpuMesh*, GLuint, bool>, Batch> batches;
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        const bool unit = MeshLibrary::scalesByInstance(r->mesh);
+        MeshParams p = r->params();
+        if (unit) p.size = Vec3(1);
+        GpuMesh* g = gpuMesh(MeshLibrary::build(r->mesh, p));
+        if (!g) continue;
+        Mat4 m = r->transform().localToWorld();
+        if (unit) m = glm::scale(m, r->size);
+        const Vec3 c = Vec3(m * Vec4((g->source->boundsMin + g->source->boundsMax) * 0.5f, 1));
+        const float rad = glm::length(Vec3(m * Vec4((g->source->boundsMax - g->source->boundsMin) * 0.5f, 0)));
+        if (!sphereVisible(planes, c, rad)) continue;
+        const Material& mat = r->material();
+        const std::string& texName = mat.texture.empty() ? g->source->defaultTexture : static_cast<const std::string&>(mat.texture);
+        const bool transparent = mat.transparent();
+        Batch& b = batches[{g, texture(texName), transparent}];
+        b.mesh = g;
+        b.texture = texture(texName);
+        b.transparent = transparent;
+        std::array<float, kInstanceFloats> d;
+        std::copy(glm::value_ptr(m), glm::value_ptr(m) + 16, d.begin());
+        putColor(&d[16], mat.color);
+        putColor(&d[20], mat.emissionColor);
+        d[23] = r->receiveShadows ? 1.0f : 0.0f;
+        putColor(&d[24], mat.tintColor);
+        d[28] = mat.textureOffset.x;
+        d[29] = mat.textureOffset.y;
+        d[30] = mat.textureScale.x;
+        d[31] = mat.textureScale.y;
+        b.items.emplace_back(glm::length(c - eye), d);
+        ++drawnObjects_;
+    }
+
+    // Opaque batches first, then see-through ones far to near.
+    std::vector<Batch*> order;
+    for (auto& [k, b] : batches) order.push_back(&b);
+    std::stable_partition(order.begin(), order.end(), [](Batch* b) { return !b->transparent; });
+    instanceData_.clear();
+    for (Batch* b : order) {
+        if (b->transparent)
+            std::sort(b->items.begin(), b->items.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+        for (auto& it : b->items) instanceData_.insert(instanceData_.end(), it.second.begin(), it.second.end());
+    }
+    if (!instanceData_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+                     GL_STREAM_DRAW);
+    }
+    glUseProgram(lit_);
+    setMat4(lit_, "uViewProj", viewProj);
+    setMat4(lit_, "uShadowMatrix", shadowMatrix);
+    glUniform1f(glGetUniformLocation(lit_, "uShadowsOn"), shadows ? 1.0f : 0.0f);
+    setVec3(lit_, "uSunDir", s.sunDirection);
+    setColor3(lit_, "uSunColor", s.sunColor, s.sunIntensity);
+    setColor3(lit_, "uAmbient", s.ambient);
+    setColor3(lit_, "uSkyTop", s.skyTop);
+    setColor3(lit_, "uSkyGround", s.skyGround);
+    setColor3(lit_, "uFogColor", s.fogColor);
+    glUniform1f(glGetUniformLocation(lit_, "uFogDensity"), s.fogDensity);
+    setVec3(lit_, "uCameraPos", eye);
+    // The nearest point lights to the camera.
+    std::vector<Light*> points;
+    for (Light* l : Light::all())
+        if (l->type == LightType::Point && l->intensity > 0 && l->range > 0) points.push_back(l);
+    std::sort(points.begin(), points.end(), [&](Light* a, Light* b) {
+        return glm::length(a->transform().position() - eye) < glm::length(b->transform().position() - eye);
+    });
+    const int pointCount = std::min<int>(static_cast<int>(points.size()), shaders::kMaxPointLights);
+    std::vector<float> posRange, colors;
+    for (int i = 0; i < pointCount; ++i) {
+        const Vec3 p = points[static_cast<std::size_t>(i)]->transform().position();
+        const Light& l = *points[static_cast<std::size_t>(i)];
+        posRange.insert(posRange.end(), {p.x, p.y, p.z, l.range});
+        colors.insert(colors.end(), {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity});
+    }
+    glUniform1i(glGetUniformLocation(lit_, "uPointCount"), pointCount);
+    if (pointCount > 0) {
+        glUniform4fv(glGetUniformLocation(lit_, "uPointPosRange"), pointCount, posRange.data());
+        glUniform3fv(glGetUniformLocation(lit_, "uPointColor"), pointCount, colors.data());
+    }
+    glUniform1i(glGetUniformLocation(lit_, "uTexture"), 0);
+    glUniform1i(glGetUniformLocation(lit_, "uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Our meshes wind counter-clockwise about their outward normals in a +Z-forward,
+    // +Y-up world; seen through the camera that is clockwise on screen.
+    glFrontFace(GL_CW);
+    std::size_t first = 0;
+    for (Batch* b : order) {
+        if (b->transparent) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        glBindTexture(GL_TEXTURE_2D, b->texture);
+        bindInstances(*b->mesh, first);
+        const auto n = static_cast<GLsizei>(b->items.size());
+        glDrawElementsInstanced(GL_TRIANGLES, b->mesh->indexCount, GL_UNSIGNED_INT, nullptr, n);
+        countDraw(n, b->mesh->indexCount / 3);
+        first += b->items.size();
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    drawBillboards(viewProj, *cam);
+    glBindVertexArray(0);
+}
+
+} // namespace citydrive

@@ -1,0 +1,105 @@
+#include "platform/UiAtlas.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "platform/GeneratedImages.h"
+
+namespace citydrive {
+
+UiAtlas::UiAtlas() : image_(kSize, kSize) {
+    // A white block (with a margin so that linear filtering stays white) for plain shapes.
+    AtlasRegion block;
+    place(8, 8, block);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) image_.set(block.x + x, block.y + y, 1, 1, 1, 1);
+    white_ = {block.x + 2, block.y + 2, 4, 4};
+    for (const std::string& name : spriteImageNames()) {
+        AtlasRegion r;
+        if (!place(kSpriteSize + 2, kSpriteSize + 2, r)) break;
+        image_.blit(makeSprite(name, kSpriteSize), r.x + 1, r.y + 1);
+        sprites_[name] = {r.x + 1, r.y + 1, kSpriteSize, kSpriteSize};
+    }
+    markDirty({0, 0, kSize, shelfY_ + shelfH_});
+}
+
+bool UiAtlas::loadFonts() {
+    bool any = false;
+    for (bool bold : {false, true}) {
+        Font& f = bold ? bold_ : regular_;
+        auto path = Font::locate("DejaVu Sans", bold);
+        if (path.empty()) {
+            Log::error(std::string("interface: fontconfig finds no DejaVu Sans") + (bold ? " Bold" : "") +
+                       " (install fonts-dejavu-core)");
+            continue;
+        }
+        std::string error;
+        if (!f.load(path, error)) Log::error("interface: " + error);
+        else any = true;
+    }
+    return any;
+}
+
+bool UiAtlas::place(int w, int h, AtlasRegion& out) {
+    if (shelfX_ + w > kSize) {
+        shelfY_ += shelfH_;
+        shelfX_ = 0;
+        shelfH_ = 0;
+    }
+    if (shelfY_ + h > kSize || w > kSize) return false;
+    out = {shelfX_, shelfY_, w, h};
+    shelfX_ += w;
+    shelfH_ = std::max(shelfH_, h);
+    return true;
+}
+
+void UiAtlas::markDirty(const AtlasRegion& r) {
+    if (r.width <= 0 || r.height <= 0) return;
+    if (dirtyX1_ <= dirtyX0_ || dirtyY1_ <= dirtyY0_) {
+        dirtyX0_ = r.x, dirtyY0_ = r.y, dirtyX1_ = r.x + r.width, dirtyY1_ = r.y + r.height;
+        return;
+    }
+    dirtyX0_ = std::min(dirtyX0_, r.x);
+    dirtyY0_ = std::min(dirtyY0_, r.y);
+    dirtyX1_ = std::max(dirtyX1_, r.x + r.width);
+    dirtyY1_ = std::max(dirtyY1_, r.y + r.height);
+}
+
+AtlasRegion UiAtlas::takeDirty() {
+    AtlasRegion r{dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_, dirtyY1_ - dirtyY0_};
+    dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
+    return r.width > 0 && r.height > 0 ? r : AtlasRegion{};
+}
+
+const AtlasRegion* UiAtlas::sprite(std::string_view name) const {
+    auto it = sprites_.find(name);
+    return it == sprites_.end() ? nullptr : &it->second;
+}
+
+const Glyph* UiAtlas::glyph(std::uint32_t cp, bool bold) {
+    const auto key = std::make_pair(cp, bold);
+    if (auto it = placed_.find(key); it != placed_.end()) return it->second.present ? &it->second : nullptr;
+    Font& f = bold && bold_.loaded() ? bold_ : regular_;
+    if (!f.loaded()) return nullptr;
+    Glyph g = f.glyph(cp);
+    if (g.present && g.width > 0) {
+        AtlasRegion r;
+        if (const Image2D* img = f.glyphImage(cp); img && place(g.width + 1, g.height + 1, r)) {
+            image_.blit(*img, r.x, r.y);
+            g.atlasX = r.x;
+            g.atlasY = r.y;
+            markDirty(r);
+        } else {
+            g.width = g.height = 0; // the atlas is full: the glyph takes its space but is not drawn
+        }
+    }
+    auto& stored = placed_[key] = g;
+    return stored.present ? &stored : nullptr;
+}
+
+FontMetrics UiAtlas::metrics() const {
+    const Font& f = regular_.loaded() ? regular_ : bold_;
+    return FontMetrics{f.ascent(), f.descent(), f.lineGap(), Font::kBakeSize};
+}
+
+} // namespace citydrive

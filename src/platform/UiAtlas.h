@@ -1,0 +1,55 @@
+#pragma once
+// One picture holding every interface sprite and every glyph drawn so far, so that a whole
+// interface is one draw call. Glyphs are baked when first needed; the owner uploads the
+// parts that changed (dirtyRect) before drawing.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/Font.h"
+#include "platform/Image2D.h"
+#include "platform/TextLayout.h"
+
+namespace citydrive {
+
+struct AtlasRegion {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class UiAtlas {
+public:
+    static constexpr int kSize = 2048;
+    static constexpr int kSpriteSize = 128;
+
+    UiAtlas();
+    // Finds and loads DejaVu Sans (regular and bold); false when neither is found (logged):
+    // text is then not drawn, the rest of the interface is.
+    bool loadFonts();
+
+    const Image2D& image() const { return image_; }
+    // A sprite's region; nullptr for a name without a picture.
+    const AtlasRegion* sprite(std::string_view name) const;
+    const AtlasRegion& white() const { return white_; }
+    // The glyph with its place in the atlas, baked on first use; nullptr when the font
+    // lacks it (or no font loaded).
+    const Glyph* glyph(std::uint32_t codepoint, bool bold);
+    FontMetrics metrics() const;
+    bool hasFont() const { return regular_.loaded() || bold_.loaded(); }
+
+    // The part changed since the last takeDirty (empty width when none).
+    AtlasRegion takeDirty();
+
+private:
+    bool place(int w, int h, AtlasRegion& out);
+    void markDirty(const AtlasRegion& r);
+
+    Image2D image_;
+    Font regular_, bold_;
+    std::map<std::string, AtlasRegion, std::less<>> sprites_;
+    std::map<std::pair<std::uint32_t, bool>, Glyph> placed_;
+    AtlasRegion white_;
+    int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+    int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;
+};
+
+} // namespace citydrive

@@ -1,0 +1,223 @@
+#include "platform/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiLayout.h"
+#include "platform/GeneratedImages.h"
+#include "platform/GlUtil.h"
+#include "platform/SceneShaders.h"
+
+namespace citydrive {
+namespace {
+constexpr int kFloats = 14;
+constexpr float kPi = 3.14159265358979f;
+
+Color times(const Color& a, const Color& b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+} // namespace
+
+UiRenderer::~UiRenderer() {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (texture_) glDeleteTextures(1, &texture_);
+    if (program_) glDeleteProgram(program_);
+}
+
+bool UiRenderer::init() {
+    program_ = buildProgram("interface", shaders::kUiVertex, shaders::kUiFragment);
+    if (!program_) return false;
+    atlas_.loadFonts();
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = kFloats * sizeof(float);
+    const int sizes[] = {2, 2, 4, 2, 4};
+    std::size_t offset = 0;
+    for (GLuint a = 0; a < 5; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+        offset += static_cast<std::size_t>(sizes[a]);
+    }
+    glBindVertexArray(0);
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+Vec2 UiRenderer::uvOf(const AtlasRegion& r, float fx, float fy) const {
+    return Vec2((static_cast<float>(r.x) + fx * static_cast<float>(r.width)) / UiAtlas::kSize,
+                (static_cast<float>(r.y) + fy * static_cast<float>(r.height)) / UiAtlas::kSize);
+}
+
+void UiRenderer::emitVertex(const Vec2& p, const Vec2& uv, const Color& c, const Rect& shape, float radius, float mode) {
+    const Vec2 centre = shape.center();
+    vertices_.insert(vertices_.end(), {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, p.x - centre.x, p.y - centre.y,
+                                       shape.width * 0.5f, shape.height * 0.5f, radius, mode});
+}
+
+void UiRenderer::emitQuad(const Rect& r, const AtlasRegion& region, const Color& c, float radius, const Rect& shape,
+                          float mode) {
+    // UVs follow the part of `shape` that `r` covers (cropped fills keep the picture in place).
+    auto uvAt = [&](float x, float y) {
+        const float fx = shape.width > 0 ? (x - shape.x) / shape.width : 0;
+        const float fy = shape.height > 0 ? (y - shape.y) / shape.height : 0;
+        return uvOf(region, fx, fy);
+    };
+    const Vec2 a(r.x, r.y), b(r.x + r.width, r.y), cc(r.x + r.width, r.y + r.height), d(r.x, r.y + r.height);
+    emitVertex(a, uvAt(a.x, a.y), c, shape, radius, mode);
+    emitVertex(b, uvAt(b.x, b.y), c, shape, radius, mode);
+    emitVertex(cc, uvAt(cc.x, cc.y), c, shape, radius, mode);
+    emitVertex(a, uvAt(a.x, a.y), c, shape, radius, mode);
+    emitVertex(cc, uvAt(cc.x, cc.y), c, shape, radius, mode);
+    emitVertex(d, uvAt(d.x, d.y), c, shape, radius, mode);
+}
+
+void UiRenderer::emitImage(const Image& image, const Rect& r, const Color& tint, float scale) {
+    const Color c = times(image.color, tint);
+    if (c.a <= 0.001f || r.width <= 0 || r.height <= 0) return;
+    const AtlasRegion* region = &atlas_.white();
+    float radius = image.cornerRadius * scale;
+    if (image.sprite == "rounded") {
+        if (radius <= 0) radius = std::min(r.width, r.height) * 0.2f;
+    } else if (image.sprite == "circle") {
+        radius = std::min(r.width, r.height) * 0.5f;
+    } else if (!image.sprite.empty()) {
+        if (const AtlasRegion* s = atlas_.sprite(image.sprite)) region = s;
+        else if (warnedSprites_.insert(image.sprite).second)
+            Log::warning("Image on " + image.gameObject().path() + ": no sprite named \"" + image.sprite + "\"");
+    }
+    radius = std::min(radius, std::min(r.width, r.height) * 0.5f);
+    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    switch (image.fillMethod) {
+    case ImageFill::None: emitQuad(r, *region, c, radius, r); break;
+    case ImageFill::Horizontal:
+        if (fill > 0) emitQuad(Rect{r.x, r.y, r.width * fill, r.height}, *region, c, radius, r);
+        break;
+    case ImageFill::Vertical:
+        if (fill > 0) emitQuad(Rect{r.x, r.y, r.width, r.height * fill}, *region, c, radius, r);
+        break;
+    case ImageFill::Radial: {
+        // Clockwise from twelve o'clock, as timers and gauges fill.
+        if (fill <= 0) break;
+        const Vec2 centre = r.center();
+        const int steps = std::max(2, static_cast<int>(std::ceil(64 * fill)));
+        auto border = [&](float angle) {
+            const Vec2 dir(std::sin(angle), std::cos(angle));
+            const float k = std::min(dir.x != 0 ? r.width * 0.5f / std::abs(dir.x) : 1e9f,
+                                     dir.y != 0 ? r.height * 0.5f / std::abs(dir.y) : 1e9f);
+            return centre + dir * k;
+        };
+        auto uvAt = [&](const Vec2& p) { return uvOf(*region, (p.x - r.x) / r.width, (p.y - r.y) / r.height); };
+        for (int i = 0; i < steps; ++i) {
+            const Vec2 p0 = border(2 * kPi * fill * static_cast<float>(i) / static_cast<float>(steps));
+            const Vec2 p1 = border(2 * kPi * fill * static_cast<float>(i + 1) / static_cast<float>(steps));
+            emitVertex(centre, uvAt(centre), c, r, radius, 0);
+            emitVertex(p0, uvAt(p0), c, r, radius, 0);
+            emitVertex(p1, uvAt(p1), c, r, radius, 0);
+        }
+        break;
+    }
+    }
+}
+
+void UiRenderer::emitText(std::string_view text, const TextStyle& style, bool rich, TextAlign align, const Rect& r,
+                          float scale) {
+    if (text.empty() || !atlas_.hasFont()) return;
+    const auto chars = styleText(text, style, rich);
+    const auto layout = layoutText(chars, r, align, scale, [&](std::uint32_t cp, bool bold) { return atlas_.glyph(cp, bold); },
+                                   atlas_.metrics());
+    for (const PlacedGlyph& g : layout.glyphs) {
+        const Glyph* glyph = atlas_.glyph(g.codepoint, g.bold);
+        if (!glyph || glyph->width <= 0) continue;
+        const Rect q{g.x + glyph->x0 * g.scale, g.y + glyph->y0 * g.scale, static_cast<float>(glyph->width) * g.scale,
+                     static_cast<float>(glyph->height) * g.scale};
+        const AtlasRegion region{glyph->atlasX, glyph->atlasY, glyph->width, glyph->height};
+        emitQuad(q, region, g.color, 0, q, 1);
+    }
+}
+
+void UiRenderer::walk(GameObject& o, const Vec2& screen) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* rt = o.getComponent<RectTransform>()) {
+        const Rect r = UiLayout::screenRect(*rt, screen);
+        const Canvas* canvas = UiLayout::canvasOf(*rt);
+        const float scale = canvas ? canvas->scaleFor(screen) : 1.0f;
+        // Skip what lies wholly off screen (its children may still be on it).
+        const bool onScreen = r.x < screen.x && r.y < screen.y && r.x + r.width > 0 && r.y + r.height > 0;
+        if (onScreen) {
+            if (auto* image = o.getComponent<Image>(); image && image->enabled()) {
+                Color tint{1, 1, 1, 1};
+                if (auto* button = o.getComponent<Button>(); button && button->enabled()) tint = button->currentColor();
+                emitImage(*image, r, tint, scale);
+            }
+            if (auto* text = o.getComponent<Text>(); text && text->enabled())
+                emitText(text->text, TextStyle{text->bold, text->color, text->fontSize}, false, text->alignment, r, scale);
+            if (auto* rich = o.getComponent<RichText>(); rich && rich->enabled())
+                emitText(rich->text, TextStyle{false, rich->color, rich->fontSize}, true, rich->alignment, r, scale);
+        }
+    }
+    for (std::size_t i = 0; i < o.transform().childCount(); ++i) walk(o.transform().child(i)->gameObject(), screen);
+}
+
+void UiRenderer::draw(int width, int height) {
+    if (!program_ || width <= 0 || height <= 0) return;
+    const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+    vertices_.clear();
+    for (Canvas* canvas : UiLayout::canvases()) walk(canvas->gameObject(), screen);
+
+    // Debug elements: dark panels with white text, sized for a finger at any screen density.
+    const float k = std::max(1.0f, std::min(screen.x / 1280.0f, screen.y / 720.0f));
+    for (const GuiElement& e : Gui::elements()) {
+        if (e.kind != GuiElement::Kind::Label) {
+            Color c = e.kind == GuiElement::Kind::Box ? Color{0.05f, 0.05f, 0.08f, 0.7f} : Color{0.18f, 0.2f, 0.26f, 0.92f};
+            if (e.kind == GuiElement::Kind::Button && e.pressed) c = Color{0.1f, 0.11f, 0.15f, 0.95f};
+            else if (e.kind == GuiElement::Kind::Button && e.hovered) c = Color{0.28f, 0.31f, 0.4f, 0.95f};
+            emitQuad(e.rect, atlas_.white(), c, 6 * k, e.rect);
+        }
+        const TextAlign align = e.kind == GuiElement::Kind::Button ? TextAlign::MiddleCenter : TextAlign::UpperLeft;
+        const Rect inner{e.rect.x + 6 * k, e.rect.y + 4 * k, e.rect.width - 12 * k, e.rect.height - 8 * k};
+        emitText(e.text, TextStyle{false, Color{1, 1, 1, 1}, 18}, false, align, inner, k);
+    }
+    if (vertices_.empty()) return;
+
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    if (const AtlasRegion d = atlas_.takeDirty(); d.width > 0) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, UiAtlas::kSize);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, d.x, d.y, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        atlas_.image().at(d.x, d.y));
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(glGetUniformLocation(program_, "uScreen"), screen.x, screen.y);
+    glUniform1i(glGetUniformLocation(program_, "uAtlas"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
+    const auto count = static_cast<GLsizei>(vertices_.size() / kFloats);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    countDraw(1, count / 3);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+} // namespace citydrive

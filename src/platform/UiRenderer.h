@@ -1,0 +1,45 @@
+#pragma once
+// Draws the interface: every live canvas (in sort order, elements in tree order) with its
+// images, texts and rich texts, then this frame's immediate-mode debug elements on top.
+// All of it goes through one atlas texture in one or a few draw calls.
+#include <epoxy/gl.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/UiAtlas.h"
+
+namespace citydrive {
+
+class GameObject;
+class Image;
+
+class UiRenderer {
+public:
+    UiRenderer() = default;
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool init();
+    void draw(int width, int height);
+
+private:
+    void walk(GameObject& object, const Vec2& screen);
+    void emitImage(const Image& image, const Rect& r, const Color& tint, float scale);
+    void emitText(std::string_view text, const TextStyle& style, bool rich, TextAlign align, const Rect& r, float scale);
+    void emitQuad(const Rect& r, const AtlasRegion& uv, const Color& c, float radius, const Rect& shape, float mode = 0);
+    void emitVertex(const Vec2& p, const Vec2& uv, const Color& c, const Rect& shape, float radius, float mode);
+    Vec2 uvOf(const AtlasRegion& region, float fx, float fy) const;
+
+    UiAtlas atlas_;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, texture_ = 0;
+    std::vector<float> vertices_;
+    std::set<std::string> warnedSprites_;
+};
+
+} // namespace citydrive
