@@ -1,0 +1,7 @@
+#include "engine/animation/AnimationTypes.h"
+
+#include "engine/animation/Animator.h"
+
+namespace citydrive {
+void registerAnimationTypes() { TypeRegistry::add<Animator>("Animator"); }
+} // namespace citydrive
