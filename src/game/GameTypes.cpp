@@ -8,6 +8,7 @@
 #include "game/menus/ModeSelectionManager.h"
 #include "game/menus/SceneLink.h"
 #include "game/menus/SelectionModeSoundEvent.h"
+#include "game/missions/MissionTypes.h"
 #include "game/progress/GrageManager.h"
 #include "packages/PackageTypes.h"
 
@@ -24,6 +25,7 @@ void registerGameTypes() {
     TypeRegistry::add<GrageManager>("GrageManager");
     TypeRegistry::add<ExitConfirm>("ExitConfirm");
     TypeRegistry::add<SceneLink>("SceneLink");
+    registerMissionTypes();
 }
 
 } // namespace citydrive
