@@ -1,0 +1,166 @@
+#include "MissionScene.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Text.h"
+#include "game/missions/WaypointController.h"
+
+namespace citydrive::test {
+namespace {
+
+using Json = nlohmann::json;
+
+Json chainObject(const ChainSpec& spec, int index) {
+    const std::string root = "/" + spec.name;
+    Json controller = {
+        {"type", "WaypointController"},
+        {"arrowTargetSmooth", 5},
+        {"RankingWindow", "/UI/RankingWindow"},
+        {"gameControllerWindow", "/UI/GameController"},
+        {"gamePlayUi", "/UI/GamePlayUi"},
+        {"moneyText", "/UI/RaceTexts/Money#RichText"},
+        {"experincestarText", "/UI/RaceTexts/Stars#RichText"},
+        {"experincebarText", "/UI/RaceTexts/Bar#RichText"},
+        {"experinceSliderBar", "/UI/RaceTexts/Slider#Slider"},
+        {"missionArea", "/UI/MissionArea"},
+        {"homeRespawn", "/Respawn"},
+        {"timer", "/UI/Timer"},
+        {"levelTimer", "/LevelTimer"},
+        {"levelOneCompleteWindow", "/UI/CompleteWindow"},
+        {"levelsixoneObj", "/UI/Level6OneObj"},
+        {"levelSixStoryWindow", "/UI/Level6Story"},
+        {"levelSevenStoryWindow", "/UI/Level7Story"},
+        {"checkpointSound", "checkpoint"},
+        {"checkPointMoney", "/UI/CheckPointMoney#Text"},
+        {"navigationHome", "/UI/NavigationHome"},
+        {"CompleteMissionMoney", "/UI/CompleteWindow/Money#Text"},
+        {"CompleteMissionTitle", "/UI/CompleteWindow/Title#Text"},
+        {"CompleteTotalMissionMoney", "/UI/CompleteWindow/Total#Text"},
+        {"BonusTextMissionMoney", "/UI/CompleteWindow/Bonus#Text"},
+    };
+    if (spec.mission == 3 || spec.mission == 4 || spec.mission == 6 || spec.mission == 8)
+        controller["levelThreeObj"] = "/Objects/Level" + std::to_string(spec.mission) + "Object";
+    if (spec.withPlayer) controller["player"] = "/Player";
+
+    Json list = Json::array();
+    Json checkpoints = Json::array();
+    Json hits = Json::array();
+    for (int k = 1; k <= spec.checkpoints; ++k) {
+        const std::string name = "Waypoint " + std::to_string(k);
+        // Each checkpoint's action list shows its own mark, so tests see which lists ran.
+        list.push_back({{"waypointName", name},
+                        {"waypoint", root + "/" + name + "#Waypoint"},
+                        {"waypointEvent", Json::array({{{"target", "/Hits/" + spec.name + "/" + std::to_string(k)},
+                                                        {"op", "SetActive"},
+                                                        {"arg", true}}})}});
+        checkpoints.push_back({{"name", name},
+                               {"active", false},
+                               {"position", {0, 0, 40 * k}},
+                               {"components", Json::array({{{"type", "Waypoint"},
+                                                            {"radius", spec.radius},
+                                                            {"waypointNumber", k},
+                                                            {"waypointController", root + "#WaypointController"}}})}});
+        hits.push_back({{"name", std::to_string(k)}, {"active", false}});
+    }
+    controller["waypointList"] = list;
+    controller["TotalWaypoints"] = spec.checkpoints;
+    return {{"name", spec.name},
+            {"active", spec.shown},
+            {"position", {200 * index, 0, 0}},
+            {"components", Json::array({{{"type", "AudioSource"}}, controller})},
+            {"children", checkpoints},
+            {"hitsHolder", hits}};
+}
+
+std::string readFixture(const std::string& name) {
+    std::ifstream f(std::string(CITYDRIVE_TEST_FIXTURES) + "/missions/" + name);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+std::vector<ChainSpec> storyChains() {
+    const int counts[10] = {11, 5, 4, 8, 20, 2, 2, 2, 2, 22};
+    std::vector<ChainSpec> out;
+    for (int n = 1; n <= 10; ++n) out.push_back({"Chain" + std::to_string(n), counts[n - 1], n});
+    return out;
+}
+
+void MissionTest::loadStory(const std::vector<ChainSpec>& chains, bool raceClock) {
+    Json scene = Json::parse(readFixture("Story.json"));
+    Json hitsRoot = {{"name", "Hits"}, {"children", Json::array()}};
+    for (std::size_t i = 0; i < chains.size(); ++i) {
+        Json chainJson = chainObject(chains[i], static_cast<int>(i) + 1);
+        hitsRoot["children"].push_back({{"name", chains[i].name}, {"children", chainJson["hitsHolder"]}});
+        chainJson.erase("hitsHolder");
+        scene["objects"].push_back(chainJson);
+    }
+    scene["objects"].push_back(hitsRoot);
+    scene["objects"].push_back({{"name", "Player"}, {"position", {0, 0, -500}}});
+    if (raceClock)
+        scene["objects"].push_back({{"name", "RaceClock"},
+                                    {"components", Json::array({{{"type", "CheckPointTimer"},
+                                                                 {"timeText", "/UI/RaceTexts/Clock#RichText"},
+                                                                 {"completeTimeText", "/UI/RaceTexts/Complete#RichText"},
+                                                                 {"bestTimeText", "/UI/RaceTexts/Best#RichText"}}})}});
+    loadSceneText(scene.dump(), "Story");
+}
+
+void MissionTest::call(const std::string& path, const std::string& type, const std::string& op) {
+    GameObject* g = at(path);
+    ASSERT_NE(g, nullptr) << path;
+    Component* c = g->getComponent(type);
+    ASSERT_NE(c, nullptr) << path << "#" << type;
+    const OpInfo* info = c->typeInfo()->op(op);
+    ASSERT_NE(info, nullptr) << type << " has no operation " << op;
+    info->call(*c, OpArg{});
+}
+
+bool MissionTest::shown(const std::string& path) {
+    GameObject* g = at(path);
+    return g && g->activeInHierarchy();
+}
+
+std::string MissionTest::textAt(const std::string& path) {
+    GameObject* g = at(path);
+    if (!g) return "<missing " + path + ">";
+    if (auto* t = g->getComponent<Text>()) return t->text;
+    if (auto* r = g->getComponent<RichText>()) return r->text;
+    return "<no label at " + path + ">";
+}
+
+WaypointController& MissionTest::chain(const std::string& name) {
+    auto* c = at("/" + name)->getComponent<WaypointController>();
+    if (!c) throw std::runtime_error("no chain " + name);
+    return *c;
+}
+
+void MissionTest::reach(const std::string& chainName, int waypointNumber) {
+    WaypointController& c = chain(chainName);
+    c.WaypointEvent(waypointNumber);
+    c.ChangeTarget();
+}
+
+std::vector<std::string> MissionTest::clipsOn(const std::string& path) {
+    std::vector<std::string> out;
+    for (const PlayedSound& s : AudioSource::played())
+        if (s.objectPath == path) out.push_back(s.clip);
+    return out;
+}
+
+int MissionTest::logCount(const std::string& line) {
+    int n = 0;
+    for (const std::string& l : Log::lines())
+        if (l == line) ++n;
+    return n;
+}
+
+} // namespace citydrive::test
