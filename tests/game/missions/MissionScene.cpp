@@ -1,5 +1,6 @@
 #include "MissionScene.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -102,6 +103,12 @@ void MissionTest::loadStory(const std::vector<ChainSpec>& chains, bool raceClock
         hitsRoot["children"].push_back({{"name", chains[i].name}, {"children", chainJson["hitsHolder"]}});
         chainJson.erase("hitsHolder");
         scene["objects"].push_back(chainJson);
+    }
+    // The start point and the time limit refer to the ten story chains; stand-ins fill gaps.
+    for (int n = 1; n <= 10; ++n) {
+        const std::string name = "Chain" + std::to_string(n);
+        if (std::none_of(chains.begin(), chains.end(), [&](const ChainSpec& c) { return c.name == name; }))
+            scene["objects"].push_back({{"name", name}, {"active", false}});
     }
     scene["objects"].push_back(hitsRoot);
     scene["objects"].push_back({{"name", "Player"}, {"position", {0, 0, -500}}});
