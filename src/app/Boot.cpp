@@ -1,5 +1,6 @@
 #include "app/Boot.h"
 
+#include "app/ScriptDrive.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -15,6 +16,7 @@ void registerAllTypes() {
     if (done) return;
     done = true;
     registerGameTypes();
+    installDriveScriptCommands();
 }
 
 std::string bootGame(const Options& o) {

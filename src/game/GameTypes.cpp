@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/drive/DriveTypes.h"
 #include "game/menus/BackgroundButtonSound.h"
 #include "game/menus/ExitConfirm.h"
 #include "game/menus/LoadingScreenManager.h"
@@ -26,6 +27,7 @@ void registerGameTypes() {
     TypeRegistry::add<ExitConfirm>("ExitConfirm");
     TypeRegistry::add<SceneLink>("SceneLink");
     registerMissionTypes();
+    registerDriveTypes();
 }
 
 } // namespace citydrive

@@ -1,0 +1,63 @@
+#pragma once
+// Drives the player's vehicle along the roads, the way a player would: through the named
+// axes "Horizontal" (steering), "Vertical" (throttle, brake) and "Jump" (handbrake), so the
+// car's own input component, gates and physics all take part. The way is the shortest one on
+// the scene's RoadGraph to the target: a point given with `driveTo`, or else the shown
+// checkpoint of the active checkpoint chain (see CheckpointTarget.h). Without a target it
+// brakes and holds the car.
+//
+// The vehicle is `vehicle`, or when that is empty or hidden, the first shown object tagged
+// "car" (one with a VehicleController first). Its speed is measured from its motion, once
+// per physics step, so the autopilot needs nothing from the car but its transform.
+#include <optional>
+
+#include "engine/Component.h"
+#include "engine/TypeRegistry.h"
+#include "game/drive/AutopilotDriver.h"
+#include "game/drive/DrivenVehicle.h"
+
+namespace citydrive {
+
+class Autopilot : public Component {
+public:
+    Ref<Transform> vehicle;
+    float maxSpeedKmh = 70;
+    // Speed through a checkpoint (m/s): the next one is usually further along the road.
+    float checkpointSpeed = 9;
+
+    // Drives to a point and stops there; clearTarget goes back to following checkpoints.
+    void driveTo(const Vec3& point);
+    void clearTarget();
+    const std::optional<Vec3>& fixedTarget() const { return fixedTarget_; }
+
+    // What it is doing now (for scripts and tests).
+    bool hasRoute() const { return !driver_.route().empty(); }
+    bool arrived() const { return arrived_; }
+    float measuredSpeed() const { return speed_; }
+    const AutopilotDriver& driver() const { return driver_; }
+
+    static void describe(TypeBuilder<Autopilot>& t) {
+        t.field("vehicle", &Autopilot::vehicle)
+            .field("maxSpeedKmh", &Autopilot::maxSpeedKmh)
+            .field("checkpointSpeed", &Autopilot::checkpointSpeed);
+    }
+
+protected:
+    void onDisable() override;
+    void fixedUpdate() override;
+
+private:
+    void plan(Transform& car, const Vec3& target, bool stopThere);
+    void hold();
+
+    AutopilotDriver driver_;
+    std::optional<Vec3> fixedTarget_;
+    std::optional<Vec3> plannedTarget_;
+    Transform* lastVehicle_ = nullptr;
+    MotionSpeed motion_;
+    float speed_ = 0;
+    bool arrived_ = false;
+    bool warnedNoRoads_ = false;
+};
+
+} // namespace citydrive

@@ -1,0 +1,18 @@
+#include "game/drive/DriveTypes.h"
+
+#include "engine/TypeRegistry.h"
+#include "game/drive/Autopilot.h"
+#include "game/drive/ModeObjects.h"
+#include "game/drive/RoadGraph.h"
+#include "game/drive/SpeedLabel.h"
+
+namespace citydrive {
+
+void registerDriveTypes() {
+    TypeRegistry::add<RoadGraph>("RoadGraph");
+    TypeRegistry::add<Autopilot>("Autopilot");
+    TypeRegistry::add<SpeedLabel>("SpeedLabel");
+    TypeRegistry::add<ModeObjects>("ModeObjects");
+}
+
+} // namespace citydrive

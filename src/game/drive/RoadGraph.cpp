@@ -1,0 +1,22 @@
+#include "game/drive/RoadGraph.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace citydrive {
+
+std::string RoadGraph::rebuild() { return network_.build(nodes, edges); }
+
+void RoadGraph::awake() {
+    if (const std::string err = rebuild(); !err.empty())
+        Log::error(gameObject().path() + "#RoadGraph: " + err + "; the autopilot has no roads here");
+}
+
+RoadGraph* RoadGraph::find() {
+    for (RoadGraph* g : World::findObjectsOfType<RoadGraph>())
+        if (g->isActiveAndEnabled()) return g;
+    return nullptr;
+}
+
+} // namespace citydrive

@@ -1,0 +1,31 @@
+#pragma once
+// Shows the driven vehicle's speed in a text label as whole km/h followed by `suffix`
+// ("42 KM/H"), measured from the vehicle's motion once per physics step.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/TypeRegistry.h"
+#include "engine/ui/Text.h"
+#include "game/drive/DrivenVehicle.h"
+
+namespace citydrive {
+
+class SpeedLabel : public Component {
+public:
+    Ref<Text> label;
+    Ref<Transform> vehicle;
+    std::string suffix = " KM/H";
+
+    static void describe(TypeBuilder<SpeedLabel>& t) {
+        t.field("label", &SpeedLabel::label).field("vehicle", &SpeedLabel::vehicle).field("suffix", &SpeedLabel::suffix);
+    }
+
+protected:
+    void fixedUpdate() override;
+    void update() override;
+
+private:
+    MotionSpeed motion_;
+};
+
+} // namespace citydrive

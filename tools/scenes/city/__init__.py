@@ -1,0 +1,1 @@
+"""Modules of the city generator (tools/scenes/city.py)."""
