@@ -6,6 +6,7 @@
 #include "app/Boot.h"
 #include "app/HeadlessDriver.h"
 #include "app/Options.h"
+#include "app/WindowedDriver.h"
 #include "engine/Log.h"
 
 using namespace citydrive;
@@ -26,16 +27,13 @@ int main(int argc, char** argv) {
         std::printf("citydrive %s\n", CITYDRIVE_VERSION);
         return 0;
     }
-    if (!o.headless) {
-        std::fprintf(stderr, "citydrive: this build has no window; run `citydrive --headless` instead\n");
-        return 2;
-    }
+    if (!o.headless && !windowAvailable()) return runWindowedGame(o);
     Log::setEcho(stdout);
     if (const std::string err = bootGame(o); !err.empty()) {
         std::fprintf(stderr, "citydrive: %s\n", err.c_str());
         return 2;
     }
-    const int status = runHeadless(o);
+    const int status = o.headless && !o.screenshot ? runHeadless(o) : runWindowedGame(o);
     shutdownGame();
     return status;
 }

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/Application.h"
 #include "engine/FrameLoop.h"
@@ -104,11 +105,39 @@ struct PlatformSession::Impl {
 PlatformSession::PlatformSession(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PlatformSession::~PlatformSession() = default;
 
+namespace {
+// A window the player can see needs a display server; SDL would otherwise fall back to its
+// invisible offscreen driver and the game would run where nobody sees it. A driver chosen
+// with SDL_VIDEODRIVER is taken as asked.
+bool noVisibleDisplay(std::string& error) {
+    if (SDL_getenv("SDL_VIDEODRIVER")) return false;
+    const char* x = SDL_getenv("DISPLAY");
+    const char* wl = SDL_getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!wl || !*wl)) {
+        error = "no display: DISPLAY and WAYLAND_DISPLAY are not set";
+        return true;
+    }
+    return false;
+}
+
+bool invisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !SDL_getenv("SDL_VIDEODRIVER") && driver &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+} // namespace
+
 std::unique_ptr<PlatformSession> PlatformSession::open(const PlatformOptions& o, bool hidden, std::string& error) {
+    if (!hidden && noVisibleDisplay(error)) return nullptr;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
+        return nullptr;
+    }
+    if (!hidden && invisibleDriver()) {
+        error = std::string("no display (SDL's only video driver here is \"") + SDL_GetCurrentVideoDriver() + "\")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
@@ -134,7 +163,8 @@ std::unique_ptr<PlatformSession> PlatformSession::open(const PlatformOptions& o,
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
     // Adaptive vsync where the driver has it, plain vsync otherwise.
-    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!o.vsync) SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     impl->input = std::make_unique<InputDevices>();
     if (!impl->draw.scene->init() || !impl->draw.ui->init()) {
         error = "the shaders do not build on this OpenGL (see the log)";

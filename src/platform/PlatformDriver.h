@@ -18,6 +18,8 @@ struct PlatformOptions {
     bool fullscreen = false; // borderless fullscreen at start (F11 / Alt+Enter toggle it)
     std::optional<std::filesystem::path> screenshot; // for renderScreenshot
     std::string title = "citydrive";
+    // Off only for measuring: frames then go as fast as they can be drawn.
+    bool vsync = true;
     // Called before every frame; returning false ends the run (a script finished or failed).
     std::function<bool()> beforeFrame;
     // Called once when the game asked to quit, before the window closes.

@@ -135,7 +135,39 @@ bool SceneRenderer::init() {
     return true;
 }
 
-void SceneRenderer::sceneChanged() { settingsRead_ = false; }
+void SceneRenderer::sceneChanged() {
+    settingsRead_ = false;
+    rendererMeshes_.clear();
+}
+
+SceneRenderer::GpuMesh* SceneRenderer::meshOf(MeshRenderer& r) {
+    MeshParams p = r.params();
+    const bool unit = MeshLibrary::scalesByInstance(r.mesh);
+    if (unit) p.size = Vec3(1);
+    RendererMesh& known = rendererMeshes_[&r];
+    if (known.mesh && known.params == p && known.name == r.mesh) return known.mesh;
+    known.name = r.mesh;
+    known.params = p;
+    known.mesh = gpuMesh(MeshLibrary::build(r.mesh, p));
+    return known.mesh;
+}
+
+void SceneRenderer::gather() {
+    const auto& all = MeshRenderer::all();
+    // Renderers come and go; forget the departed now and then rather than tracking each.
+    if (rendererMeshes_.size() > 2 * all.size() + 64) rendererMeshes_.clear();
+    drawables_.clear();
+    drawables_.reserve(all.size());
+    for (MeshRenderer* r : all) {
+        GpuMesh* g = meshOf(*r);
+        if (!g) continue;
+        Mat4 m = r->transform().localToWorld();
+        if (MeshLibrary::scalesByInstance(r->mesh)) m = glm::scale(m, r->size);
+        const Vec3 c = Vec3(m * Vec4((g->source->boundsMin + g->source->boundsMax) * 0.5f, 1));
+        const float rad = glm::length(Vec3(m * Vec4((g->source->boundsMax - g->source->boundsMin) * 0.5f, 0)));
+        drawables_.push_back({r, g, m, c, rad});
+    }
+}
 
 SceneRenderer::GpuMesh* SceneRenderer::gpuMesh(const MeshPtr& mesh) {
     if (!mesh || mesh->indices.empty()) return nullptr;
@@ -212,13 +244,17 @@ void SceneRenderer::drawSky(const Mat4& viewProj, const RenderSettings& s) {
     setColor3(sky_, "uSkyGround", s.skyGround);
     setVec3(sky_, "uSunDir", s.sunDirection);
     setColor3(sky_, "uSunColor", s.sunColor, s.sunIntensity);
+    const GLboolean blend = glIsEnabled(GL_BLEND);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     countDraw(1, 1);
-    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    if (blend) glEnable(GL_BLEND);
 }
 
 void SceneRenderer::drawShadows(const Vec3& focus, float radius, const RenderSettings& s, Mat4& shadowMatrix) {
@@ -236,21 +272,12 @@ void SceneRenderer::drawShadows(const Vec3& focus, float radius, const RenderSet
 
     // Casters grouped by mesh only.
     std::map<GpuMesh*, std::vector<std::array<float, 16>>> casters;
-    for (MeshRenderer* r : MeshRenderer::all()) {
-        if (!r->castShadows || r->material().transparent()) continue;
-        const bool unit = MeshLibrary::scalesByInstance(r->mesh);
-        MeshParams p = r->params();
-        if (unit) p.size = Vec3(1);
-        GpuMesh* g = gpuMesh(MeshLibrary::build(r->mesh, p));
-        if (!g) continue;
-        Mat4 m = r->transform().localToWorld();
-        if (unit) m = glm::scale(m, r->size);
-        const Vec3 c = Vec3(m * Vec4((g->source->boundsMin + g->source->boundsMax) * 0.5f, 1));
-        const float rad = glm::length(Vec3(m * Vec4((g->source->boundsMax - g->source->boundsMin) * 0.5f, 0)));
-        if (!sphereVisible(planes, c, rad)) continue;
+    for (const Drawable& d : drawables_) {
+        if (!d.renderer->castShadows || d.renderer->material().transparent()) continue;
+        if (!sphereVisible(planes, d.centre, d.radius)) continue;
         std::array<float, 16> a;
-        std::copy(glm::value_ptr(m), glm::value_ptr(m) + 16, a.begin());
-        casters[g].push_back(a);
+        std::copy(glm::value_ptr(d.model), glm::value_ptr(d.model) + 16, a.begin());
+        casters[d.mesh].push_back(a);
     }
     instanceData_.clear();
     for (auto& [g, list] : casters)
@@ -354,10 +381,12 @@ void SceneRenderer::draw(int width, int height) {
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glViewport(0, 0, width, height);
-    glClearColor(s.fogColor.r, s.fogColor.g, s.fogColor.b, 1);
+    Camera* cam = Camera::main();
+    // Without a camera only the interface shows, over black.
+    const Color clear = cam ? s.fogColor : Color{0, 0, 0, 1};
+    glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawnObjects_ = 0;
-    Camera* cam = Camera::main();
     if (!cam || width <= 0 || height <= 0) return;
 
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -366,6 +395,7 @@ void SceneRenderer::draw(int width, int height) {
     const Vec3 eye = cam->transform().position();
     const Vec3 forward = cam->transform().forward();
 
+    gather();
     Mat4 shadowMatrix(1);
     const bool shadows = s.shadows && shadowSize_ > 0 && s.shadowDistance > 0;
     if (shadows) {
@@ -374,22 +404,15 @@ void SceneRenderer::draw(int width, int height) {
         glViewport(0, 0, width, height);
     }
 
-    drawSky(viewProj, s);
-
     // Gather visible renderers into batches of one mesh, texture and transparency.
     const auto planes = frustumPlanes(viewProj);
     std::map<std::tuple<GpuMesh*, GLuint, bool>, Batch> batches;
-    for (MeshRenderer* r : MeshRenderer::all()) {
-        const bool unit = MeshLibrary::scalesByInstance(r->mesh);
-        MeshParams p = r->params();
-        if (unit) p.size = Vec3(1);
-        GpuMesh* g = gpuMesh(MeshLibrary::build(r->mesh, p));
-        if (!g) continue;
-        Mat4 m = r->transform().localToWorld();
-        if (unit) m = glm::scale(m, r->size);
-        const Vec3 c = Vec3(m * Vec4((g->source->boundsMin + g->source->boundsMax) * 0.5f, 1));
-        const float rad = glm::length(Vec3(m * Vec4((g->source->boundsMax - g->source->boundsMin) * 0.5f, 0)));
-        if (!sphereVisible(planes, c, rad)) continue;
+    for (const Drawable& dr : drawables_) {
+        MeshRenderer* r = dr.renderer;
+        GpuMesh* g = dr.mesh;
+        const Mat4& m = dr.model;
+        const Vec3& c = dr.centre;
+        if (!sphereVisible(planes, c, dr.radius)) continue;
         const Material& mat = r->material();
         const std::string& texName = mat.texture.empty() ? g->source->defaultTexture : static_cast<const std::string&>(mat.texture);
         const bool transparent = mat.transparent();
@@ -411,16 +434,23 @@ void SceneRenderer::draw(int width, int height) {
         ++drawnObjects_;
     }
 
-    // Opaque batches first, then see-through ones far to near.
+    // Opaque batches first, near to far so that the depth test spares the software
+    // rasteriser most hidden pixels; then see-through ones far to near.
     std::vector<Batch*> order;
-    for (auto& [k, b] : batches) order.push_back(&b);
-    std::stable_partition(order.begin(), order.end(), [](Batch* b) { return !b->transparent; });
-    instanceData_.clear();
-    for (Batch* b : order) {
-        if (b->transparent)
-            std::sort(b->items.begin(), b->items.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
-        for (auto& it : b->items) instanceData_.insert(instanceData_.end(), it.second.begin(), it.second.end());
+    for (auto& [k, b] : batches) {
+        if (b.transparent)
+            std::sort(b.items.begin(), b.items.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+        else
+            std::sort(b.items.begin(), b.items.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        order.push_back(&b);
     }
+    std::stable_sort(order.begin(), order.end(), [](const Batch* a, const Batch* b) {
+        if (a->transparent != b->transparent) return !a->transparent;
+        return !a->transparent && a->items.front().first < b->items.front().first;
+    });
+    instanceData_.clear();
+    for (Batch* b : order)
+        for (auto& it : b->items) instanceData_.insert(instanceData_.end(), it.second.begin(), it.second.end());
     if (!instanceData_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
@@ -472,7 +502,16 @@ void SceneRenderer::draw(int width, int height) {
     // +Y-up world; seen through the camera that is clockwise on screen.
     glFrontFace(GL_CW);
     std::size_t first = 0;
+    bool skyDrawn = false;
     for (Batch* b : order) {
+        if (b->transparent && !skyDrawn) {
+            // The sky fills only what the opaque meshes left uncovered, and lies behind
+            // everything see-through.
+            drawSky(viewProj, s);
+            skyDrawn = true;
+            glUseProgram(lit_);
+            glEnable(GL_CULL_FACE);
+        }
         if (b->transparent) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -488,6 +527,7 @@ void SceneRenderer::draw(int width, int height) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    if (!skyDrawn) drawSky(viewProj, s);
     drawBillboards(viewProj, *cam);
     glBindVertexArray(0);
 }

@@ -16,6 +16,7 @@
 namespace citydrive {
 
 class Camera;
+class MeshRenderer;
 
 class SceneRenderer {
 public:
@@ -41,6 +42,23 @@ private:
         MeshPtr source;
     };
     struct Batch;
+    // A live renderer's mesh and placement for this frame, gathered once for both passes.
+    struct Drawable {
+        MeshRenderer* renderer;
+        GpuMesh* mesh;
+        Mat4 model;
+        Vec3 centre;
+        float radius;
+    };
+    // The mesh a renderer drew with last, kept while its name and parameters stay the same.
+    struct RendererMesh {
+        std::string name;
+        MeshParams params;
+        GpuMesh* mesh = nullptr;
+    };
+
+    void gather();
+    GpuMesh* meshOf(MeshRenderer& r);
 
     GpuMesh* gpuMesh(const MeshPtr& mesh);
     GLuint texture(const std::string& name);
@@ -52,9 +70,11 @@ private:
     GLuint lit_ = 0, depth_ = 0, sky_ = 0, billboard_ = 0;
     GLuint emptyVao_ = 0, instanceVbo_ = 0, billboardVao_ = 0, billboardVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
-    int shadowSize_ = 2048;
+    int shadowSize_ = 1024;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
     std::map<std::string, GLuint> textures_;
+    std::vector<Drawable> drawables_;
+    std::unordered_map<const MeshRenderer*, RendererMesh> rendererMeshes_;
     std::vector<float> instanceData_;
     std::vector<float> billboardData_;
     RenderSettings settings_;

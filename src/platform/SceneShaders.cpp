@@ -30,7 +30,10 @@ void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = transpose(inverse(mat3(m))) * aNormal;
+    // The inverse transpose of a rotation-and-scale matrix, without inverting per vertex.
+    mat3 r = mat3(m);
+    vec3 s2 = vec3(dot(r[0], r[0]), dot(r[1], r[1]), dot(r[2], r[2]));
+    vNormal = r * (aNormal / max(s2, vec3(1e-8)));
     vUv = aUv * iUv.zw + iUv.xy;
     vec3 paint = mix(vec3(1.0), iColor.rgb, aColor.a);
     vAlbedo = vec4(aColor.rgb * paint * iTint.rgb, iColor.a * iTint.a);
@@ -59,8 +62,8 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCameraPos;
 uniform int uPointCount;
-uniform vec4 uPointPosRange[8];
-uniform vec3 uPointColor[8];
+uniform vec4 uPointPosRange[4];
+uniform vec3 uPointColor[4];
 out vec4 fragColor;
 
 float sunShadow(vec3 n) {
@@ -69,13 +72,8 @@ float sunShadow(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - clamp(dot(n, -uSunDir), 0.0, 1.0);
     float bias = 0.0008 + 0.0025 * slope;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias));
-    return lit * 0.25;
+    // One lookup: the linear-filtered comparison blends the four nearest texels.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 
 void main() {
@@ -93,7 +91,8 @@ void main() {
     }
     vec3 color = vAlbedo.rgb * tex.rgb * light + vEmission.rgb * tex.a;
     float dist = length(vWorld - uCameraPos);
-    float fog = exp(-pow(uFogDensity * dist, 2.0));
+    float fd = uFogDensity * dist;
+    float fog = exp(-fd * fd);
     fragColor = vec4(mix(uFogColor, color, fog), vAlbedo.a);
 }
 )";

@@ -11,5 +11,5 @@ extern const char* const kBillboardVertex;
 extern const char* const kBillboardFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
-constexpr int kMaxPointLights = 8;
+constexpr int kMaxPointLights = 4;
 } // namespace citydrive::shaders

@@ -17,7 +17,16 @@ UiAtlas::UiAtlas() : image_(kSize, kSize) {
     for (const std::string& name : spriteImageNames()) {
         AtlasRegion r;
         if (!place(kSpriteSize + 2, kSpriteSize + 2, r)) break;
-        image_.blit(makeSprite(name, kSpriteSize), r.x + 1, r.y + 1);
+        const Image2D sprite = makeSprite(name, kSpriteSize);
+        image_.blit(sprite, r.x + 1, r.y + 1);
+        // Repeat the edge pixels into the margin so that filtering at the edges stays clean.
+        for (int i = -1; i <= kSpriteSize; ++i) {
+            const int si = std::clamp(i, 0, kSpriteSize - 1);
+            std::copy_n(sprite.at(si, 0), 4, image_.at(r.x + 1 + i, r.y));
+            std::copy_n(sprite.at(si, kSpriteSize - 1), 4, image_.at(r.x + 1 + i, r.y + kSpriteSize + 1));
+            std::copy_n(sprite.at(0, si), 4, image_.at(r.x, r.y + 1 + i));
+            std::copy_n(sprite.at(kSpriteSize - 1, si), 4, image_.at(r.x + kSpriteSize + 1, r.y + 1 + i));
+        }
         sprites_[name] = {r.x + 1, r.y + 1, kSpriteSize, kSpriteSize};
     }
     markDirty({0, 0, kSize, shelfY_ + shelfH_});
@@ -84,10 +93,12 @@ const Glyph* UiAtlas::glyph(std::uint32_t cp, bool bold) {
     Glyph g = f.glyph(cp);
     if (g.present && g.width > 0) {
         AtlasRegion r;
-        if (const Image2D* img = f.glyphImage(cp); img && place(g.width + 1, g.height + 1, r)) {
-            image_.blit(*img, r.x, r.y);
-            g.atlasX = r.x;
-            g.atlasY = r.y;
+        // A clear pixel on every side: filtering at the quad's edge must not pick up a
+        // neighbouring sprite's opaque border.
+        if (const Image2D* img = f.glyphImage(cp); img && place(g.width + 2, g.height + 2, r)) {
+            image_.blit(*img, r.x + 1, r.y + 1);
+            g.atlasX = r.x + 1;
+            g.atlasY = r.y + 1;
             markDirty(r);
         } else {
             g.width = g.height = 0; // the atlas is full: the glyph takes its space but is not drawn

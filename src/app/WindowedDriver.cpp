@@ -1,0 +1,70 @@
+#include "app/WindowedDriver.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "app/Script.h"
+#include "engine/Assets.h"
+
+#ifdef CITYDRIVE_HAS_PLATFORM
+#include "platform/PlatformDriver.h"
+#endif
+
+namespace citydrive {
+
+bool windowAvailable() {
+#ifdef CITYDRIVE_HAS_PLATFORM
+    return true;
+#else
+    return false;
+#endif
+}
+
+#ifdef CITYDRIVE_HAS_PLATFORM
+int runWindowedGame(const Options& o) {
+    std::optional<ScriptRunner> runner;
+    if (o.script) {
+        const auto text = Assets::readText(*o.script);
+        if (!text) {
+            std::fprintf(stderr, "citydrive: cannot read the script %s\n", o.script->string().c_str());
+            return 2;
+        }
+        auto parsed = parseScript(*text, o.script->filename().string());
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "citydrive: %s\n", parsed.error.c_str());
+            return 2;
+        }
+        runner.emplace(std::move(parsed.commands), o.script->filename().string(), stdout);
+    }
+    PlatformOptions p;
+    p.width = o.width;
+    p.height = o.height;
+    p.fullscreen = o.fullscreen;
+    p.screenshot = o.screenshot;
+    long frame = 0;
+    if (runner || o.frames) {
+        // A script or a frame count ends the run; without either the player does.
+        p.beforeFrame = [&] {
+            if (o.frames && frame >= *o.frames) return false;
+            ++frame;
+            if (!runner) return true;
+            const auto s = runner->beforeFrame();
+            return s == ScriptRunner::Status::Running || (s == ScriptRunner::Status::Done && o.frames);
+        };
+    }
+    if (runner) p.afterQuit = [&] { runner->afterQuit(); };
+    const int status = o.screenshot ? renderScreenshot(p) : runWindowed(p);
+    if (runner && runner->status() == ScriptRunner::Status::Failed) {
+        std::fprintf(stderr, "citydrive: %s\n", runner->failure().c_str());
+        return 1;
+    }
+    return status;
+}
+#else
+int runWindowedGame(const Options&) {
+    std::fprintf(stderr, "citydrive: this build has no window; run `citydrive --headless` instead\n");
+    return 2;
+}
+#endif
+
+} // namespace citydrive
