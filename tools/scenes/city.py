@@ -50,7 +50,7 @@ def build(types):
         W.gate(p, types),
         W.road_graph(g),
     ]
-    objects += D.player(p, types)
+    objects += D.player(p, types, M.arrows() if M.enabled(types) else None)
     objects += M.mission_objects(p, types, g)
     return temps, {"scene": "City", "settings": SETTINGS, "objects": objects}
 

@@ -22,12 +22,12 @@ def car(p, types):
              rotation=[0, CAR_YAW, 0], tag="car")
 
 
-def camera(types):
+def camera(types, children=None):
     comps = [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1600}]
     if "VehicleCameraFollow" in types:
         comps.append({"type": "VehicleCameraFollow", "target": "/PlayerCar", "distance": 7, "height": 2.6})
     x, _, z = CAR_START
-    return o("MainCamera", comps, position=(x - 8, 3.2, z), rotation=[12, CAR_YAW, 0], tag="MainCamera")
+    return o("MainCamera", comps, children, position=(x - 8, 3.2, z), rotation=[12, CAR_YAW, 0], tag="MainCamera")
 
 
 def drive_ui():
@@ -40,8 +40,8 @@ def drive_ui():
     ])
 
 
-def player(p, types):
-    return [car(p, types), camera(types),
+def player(p, types, camera_children=None):
+    return [car(p, types), camera(types, camera_children),
             o("Flow", [{"type": "SceneLink"}]),
             o("Speedometer", [{"type": "SpeedLabel", "label": "/Canvas/DriveUi/SpeedPanel/Speed#Text",
                                "vehicle": "/PlayerCar"}])]
