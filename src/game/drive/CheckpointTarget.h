@@ -1,8 +1,7 @@
 #pragma once
-// Where the autopilot goes when no point is given: the shown checkpoint of the active
-// checkpoint chain. A chain shows one checkpoint at a time, so the shown objects carrying a
-// "Waypoint" are the checkpoints to drive through; with several chains shown, the one nearest
-// `from` is taken.
+// Where the autopilot goes when no point is given: the shown checkpoint (`currentWaypoint`)
+// of the active checkpoint chain. With several chains shown, the checkpoint nearest `from` is
+// taken; a chain whose checkpoint is hidden (or that has none yet) offers nothing.
 #include <optional>
 
 #include "engine/Math.h"
