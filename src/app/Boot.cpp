@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "game/GameTypes.h"
 
@@ -17,6 +18,7 @@ void registerAllTypes() {
     done = true;
     registerGameTypes();
     installDriveScriptCommands();
+    Physics::install();
 }
 
 std::string bootGame(const Options& o) {

@@ -8,19 +8,24 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMesh.h"
+#include "engine/render/ResourceNames.h"
 
 namespace citydrive {
 
 class MeshCollider : public Collider {
 public:
-    std::string mesh;          // procedural mesh name, e.g. "road_straight"
+    MeshName mesh;             // procedural mesh name, e.g. "road_straight"
     Vec3 size{1, 1, 1};
     int segments = 16;
     float radius = 10;
     float angle = 90;
     bool convex = false;
 
-    // Triangles given by code (replaces the named mesh).
+    // Triangles given by code (replaces the named mesh). Change the named mesh or its
+    // parameters at run time with setMeshName / setParams (plain assignment is read when the
+    // collider is next enabled).
+    void setMeshName(const std::string& name);
+    void setParams(const MeshParams& params);
     void setMesh(std::shared_ptr<const CollisionMesh> m);
     std::shared_ptr<const CollisionMesh> sharedMesh() const;
     ColliderShape shape() const override;

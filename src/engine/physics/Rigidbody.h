@@ -92,7 +92,20 @@ public:
     // The body's pose in the simulation (equals the transform after each step).
     Vec3 position() const;
     Quat rotation() const;
-    // Moves a kinematic body to the pose over the next step (a dynamic one is teleported).
+    // Moving a body by code:
+    //  - setPosition / setRotation / teleport put body and transform there at once (no
+    //    velocity from the jump; a dynamic body keeps the velocity it had). Use them to
+    //    respawn or reset a vehicle.
+    //  - movePosition / moveRotation move a kinematic body there over the next physics step,
+    //    so it pushes what is in the way; its transform follows after the step. On a dynamic
+    //    body they teleport like setPosition.
+    //  - Writing the object's transform works too: the next step pushes it into the
+    //    simulation (a dynamic body is teleported keeping its velocity; a kinematic one
+    //    travels there over that step). Call Physics::syncTransforms() when a query in the
+    //    same frame must see it.
+    void setPosition(const Vec3& p);
+    void setRotation(const Quat& q);
+    void teleport(const Vec3& p, const Quat& q);
     void movePosition(const Vec3& p);
     void moveRotation(const Quat& q);
 

@@ -12,7 +12,8 @@
 // contact patch before the tyre acts (about tan of the slip angle).
 //
 // Fields (scene names): center, radius, mass, suspensionDistance, spring, damper,
-// forceAppPointDistance, forwardFriction, sidewaysFriction, layerMask; driven in code:
+// forceAppPointDistance, forwardFriction, sidewaysFriction, layerMask, rollingResistance;
+// driven in code:
 // motorTorque, brakeTorque, steerAngle (degrees about the up axis, positive turns right).
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -73,6 +74,7 @@ public:
     WheelFrictionCurve forwardFriction;
     WheelFrictionCurve sidewaysFriction{0.25f, 1.0f, 0.6f, 0.7f, 1.0f};
     int layerMask = -1;          // what the suspension ray can stand on
+    float rollingResistance = 0.015f; // of the load, opposing rolling (holds a car still)
 
     // Driven in code.
     float motorTorque = 0;       // N m, positive drives forwards
@@ -103,6 +105,7 @@ public:
             .field("forwardFriction", &WheelCollider::forwardFriction)
             .field("sidewaysFriction", &WheelCollider::sidewaysFriction)
             .field("layerMask", &WheelCollider::layerMask)
+            .field("rollingResistance", &WheelCollider::rollingResistance)
             .field("motorTorque", &WheelCollider::motorTorque)
             .field("brakeTorque", &WheelCollider::brakeTorque)
             .field("steerAngle", &WheelCollider::steerAngle);

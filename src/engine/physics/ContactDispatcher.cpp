@@ -1,0 +1,220 @@
+#include "engine/physics/ContactDispatcher.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsProxies.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace citydrive::physics_detail {
+namespace {
+
+template <class Fn>
+void guarded(Component& c, const char* step, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::error(std::string("Exception in ") + c.typeName() + "." + step + " on " + c.gameObject().path() + ": " +
+                   e.what());
+    } catch (...) {
+        Log::error(std::string("Exception in ") + c.typeName() + "." + step + " on " + c.gameObject().path());
+    }
+}
+
+const char* stepName(bool trigger, int kind) {
+    static const char* const names[2][3] = {{"onCollisionEnter", "onCollisionStay", "onCollisionExit"},
+                                            {"onTriggerEnter", "onTriggerStay", "onTriggerExit"}};
+    return names[trigger ? 1 : 0][kind];
+}
+
+} // namespace
+
+std::uint64_t ContactDispatcher::key(const ColliderProxy& a, const ColliderProxy& b) {
+    return (static_cast<std::uint64_t>(a.serial) << 32) | b.serial;
+}
+
+void ContactDispatcher::add(const ContactSample& sIn) {
+    ContactSample s = sIn;
+    if (s.a->serial > s.b->serial) {
+        std::swap(s.a, s.b);
+        std::swap(s.velocityA, s.velocityB);
+        s.normalTowardsA = -s.normalTowardsA;
+        s.impulseOnA = -s.impulseOnA;
+    }
+    const auto k = key(*s.a, *s.b);
+    auto it = index_.find(k);
+    std::size_t i;
+    if (it == index_.end() || pairs_[it->second].dead) {
+        i = pairs_.size();
+        Pair p;
+        p.a = s.a;
+        p.b = s.b;
+        p.refA = s.a->collider;
+        p.refB = s.b->collider;
+        pairs_.push_back(std::move(p));
+        index_[k] = i;
+        ++s.a->pairCount;
+        ++s.b->pairCount;
+    } else {
+        i = it->second;
+    }
+    Pair& p = pairs_[i];
+    if (!p.touching) {
+        // First sight during this step.
+        p.touching = true;
+        p.trigger = s.trigger;
+        p.impulseOnA = Vec3(0);
+        p.relativeVelocity = s.velocityB - s.velocityA;
+    }
+    if (s.trigger) p.trigger = true; // one trigger sample makes the pair a trigger pair
+    if (p.subStepSeen != subStep_) {
+        p.subStepSeen = subStep_;
+        p.contacts.clear();
+    }
+    p.impulseOnA += s.impulseOnA;
+    if (p.contacts.size() < kMaxContactsPerPair)
+        p.contacts.push_back(ContactPoint{s.point, s.normalTowardsA, s.separation, s.a->collider, s.b->collider});
+}
+
+void ContactDispatcher::deliver(std::size_t index, Kind kind, bool trigger) {
+    // The pair list does not move while delivering (busy_), but handlers may end this pair
+    // or destroy either side: everything is checked again before each call.
+    if (!pairs_[index].refA || !pairs_[index].refB) return;
+    const int k = static_cast<int>(kind);
+    const char* step = stepName(trigger, k);
+    if (static_cast<int>(scratch_.size()) <= depth_) scratch_.resize(depth_ + 1);
+    ++depth_;
+    struct DepthGuard {
+        int& d;
+        ~DepthGuard() { --d; }
+    } guard{depth_};
+
+    for (int side = 0; side < 2; ++side) {
+        const Pair& p = pairs_[index];
+        Collider* self = side == 0 ? p.refA.get() : p.refB.get();
+        Collider* other = side == 0 ? p.refB.get() : p.refA.get();
+        if (!self || !other) return;
+        if (kind != Kind::Exit && (p.dead || !p.delivered)) return;
+
+        Collision* col = nullptr;
+        if (!trigger) {
+            col = &scratch_[depth_ - 1];
+            col->collider = other;
+            col->rigidbody = other->attachedRigidbody();
+            col->gameObject = &other->gameObject();
+            col->transform = &other->transform();
+            col->contacts.clear();
+            if (kind != Kind::Exit) {
+                col->contacts = p.contacts;
+                if (side == 1)
+                    for (auto& c : col->contacts) {
+                        c.normal = -c.normal;
+                        std::swap(c.thisCollider, c.otherCollider);
+                    }
+            }
+            col->relativeVelocity = side == 0 ? p.relativeVelocity : -p.relativeVelocity;
+            col->impulse = side == 0 ? p.impulseOnA : -p.impulseOnA;
+        }
+
+        // The components of the collider's object, then those of its rigid body's object.
+        GameObject* owners[2] = {&self->gameObject(), nullptr};
+        if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != owners[0])
+            owners[1] = &rb->gameObject();
+        const Ref<Collider> selfRef(self), otherRef(other);
+        for (GameObject* ownerPtr : owners) {
+            if (!ownerPtr) continue;
+            const Ref<GameObject> owner(ownerPtr);
+            for (std::size_t ci = 0; owner && ci < owner->components().size(); ++ci) {
+                if (!selfRef || !otherRef) return;
+                Component* c = owner->components()[ci].get();
+                if (!c->isActiveAndEnabled()) continue;
+                guarded(*c, step, [&] {
+                    switch (kind) {
+                    case Kind::Enter: trigger ? c->onTriggerEnter(*other) : c->onCollisionEnter(*col); break;
+                    case Kind::Stay: trigger ? c->onTriggerStay(*other) : c->onCollisionStay(*col); break;
+                    case Kind::Exit: trigger ? c->onTriggerExit(*other) : c->onCollisionExit(*col); break;
+                    }
+                });
+                if (kind != Kind::Exit && (pairs_[index].dead || !pairs_[index].delivered)) return;
+            }
+        }
+    }
+}
+
+void ContactDispatcher::dispatch() {
+    ++busy_;
+    const std::size_t n = pairs_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (pairs_[i].dead) continue;
+        if (pairs_[i].delivered && (!pairs_[i].touching || pairs_[i].trigger != pairs_[i].deliveredTrigger)) {
+            const bool wasTrigger = pairs_[i].deliveredTrigger;
+            pairs_[i].delivered = false;
+            deliver(i, Kind::Exit, wasTrigger);
+        }
+        if (pairs_[i].dead || !pairs_[i].touching) continue;
+        if (!pairs_[i].delivered) {
+            pairs_[i].delivered = true;
+            pairs_[i].deliveredTrigger = pairs_[i].trigger;
+            deliver(i, Kind::Enter, pairs_[i].trigger);
+        } else {
+            deliver(i, Kind::Stay, pairs_[i].trigger);
+        }
+    }
+    --busy_;
+    for (auto& p : pairs_) {
+        if (p.dead) continue;
+        p.touching = false;
+        if (!p.delivered) kill(p);
+    }
+    compact();
+}
+
+void ContactDispatcher::kill(Pair& p) {
+    if (p.dead) return;
+    p.dead = true;
+    --p.a->pairCount;
+    --p.b->pairCount;
+}
+
+void ContactDispatcher::removeCollider(ColliderProxy& proxy) {
+    if (proxy.pairCount <= 0) return;
+    std::vector<std::size_t> ending;
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        Pair& p = pairs_[i];
+        if (p.dead || (p.a != &proxy && p.b != &proxy)) continue;
+        if (p.delivered) ending.push_back(i);
+        kill(p);
+    }
+    ++busy_; // exit handlers may end more pairs; indices stay valid until we are done
+    for (std::size_t i : ending) {
+        const bool wasTrigger = pairs_[i].deliveredTrigger;
+        pairs_[i].delivered = false;
+        deliver(i, Kind::Exit, wasTrigger);
+    }
+    --busy_;
+    compact();
+}
+
+void ContactDispatcher::compact() {
+    if (busy_ > 0) return;
+    if (std::none_of(pairs_.begin(), pairs_.end(), [](const Pair& p) { return p.dead; })) return;
+    std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
+    index_.clear();
+    for (std::size_t i = 0; i < pairs_.size(); ++i) index_.emplace(key(*pairs_[i].a, *pairs_[i].b), i);
+}
+
+void ContactDispatcher::clear() {
+    for (auto& p : pairs_) kill(p);
+    pairs_.clear();
+    index_.clear();
+}
+
+std::size_t ContactDispatcher::touchingCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(pairs_.begin(), pairs_.end(), [](const Pair& p) { return !p.dead && p.delivered; }));
+}
+
+} // namespace citydrive::physics_detail

@@ -1,0 +1,121 @@
+#pragma once
+// Inside the physics module: what the world keeps for each registered body, collider and
+// wheel, and the Bullet objects that stand for them. Only the module's sources include this.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/Math.h"
+#include "engine/physics/Collider.h"
+
+namespace citydrive {
+class Rigidbody;
+class WheelCollider;
+} // namespace citydrive
+
+namespace citydrive::physics_detail {
+
+struct BodyProxy;
+struct ColliderProxy;
+struct MeshShapeEntry;
+
+// Attached to every Bullet object (its user pointer): what it stands for.
+struct ObjectTag {
+    BodyProxy* body = nullptr;         // a rigid body (compound of its solid colliders)
+    ColliderProxy* collider = nullptr; // a static collider or a trigger (own Bullet object)
+};
+
+// A Bullet shape with what it needs to stay alive (a shared triangle tree).
+struct BuiltShape {
+    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<MeshShapeEntry> mesh;
+    Vec3 offset{0, 0, 0}; // the collider's centre, scaled, in its object's axes
+};
+
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    std::uint32_t serial = 0;      // registration order; orders pairs deterministically
+    BodyProxy* body = nullptr;     // the body it belongs to (solid child or riding trigger)
+    bool trigger = false;          // as built
+    bool moved = false;            // scenery moved by code since it joined (then it triggers)
+    bool needsHome = true;         // its body must be found again (joined, trigger toggled)
+    bool dirty = true;             // its shape or object must be built again
+    int childIndex = -1;           // in the body's compound (solid children)
+    int pairCount = 0;             // touching pairs it takes part in
+    int layer = 0;                 // as built
+    float friction = 0.6f;         // as applied
+    float bounciness = 0;
+    unsigned long syncedVersion = 0;
+    Vec3 builtScale{1, 1, 1};
+    btTransform localToBody = btTransform::getIdentity(); // solid child or riding trigger
+    BuiltShape shape;
+    std::unique_ptr<btCollisionObject> object; // scenery or trigger
+    ObjectTag tag;
+};
+
+struct WheelProxy {
+    WheelCollider* wheel = nullptr;
+    std::uint32_t serial = 0;
+    BodyProxy* body = nullptr;
+    bool needsHome = true;
+    Vec3 localMount{0, 0, 0};      // in the body's frame (centre of mass, object rotation)
+    Quat localRotation{1, 0, 0, 0};
+    unsigned long syncedVersion = 0;
+};
+
+// What a body was built from; a change of any of it rebuilds the body.
+struct BodySettings {
+    float mass = 1;
+    float drag = 0;
+    float angularDrag = 0;
+    bool useGravity = true;
+    bool isKinematic = false;
+    int constraints = 0;
+    Vec3 centerOfMass{0, 0, 0};
+    int collisionDetection = 0;
+    float maxAngularVelocity = 0;
+    float sleepThreshold = 0;
+    bool operator==(const BodySettings&) const = default;
+};
+
+struct BodyProxy {
+    Rigidbody* rigidbody = nullptr;
+    std::uint32_t serial = 0;
+    bool dirty = true;                    // compound or settings must be built again
+    std::vector<ColliderProxy*> solids;   // compound children, in registration order
+    std::vector<ColliderProxy*> triggers; // triggers riding on the body
+    std::vector<WheelProxy*> wheels;
+    std::vector<ColliderProxy*> children; // by compound child index (solids that built)
+    BodySettings built;
+    int layer = 0;                        // of the body's object, as built
+    unsigned long syncedVersion = 0;
+    btTransform comOffset = btTransform::getIdentity(); // object frame -> body frame
+
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> placeholder; // a body without solid colliders
+    std::unique_ptr<btRigidBody> body;
+    // Shapes of colliders that left, still in the compound until it is built again.
+    std::vector<BuiltShape> retired;
+
+    // Forces of the current step (applied on every sub-step, cleared after the step).
+    Vec3 force{0, 0, 0};
+    Vec3 torque{0, 0, 0};
+    Vec3 angularAcceleration{0, 0, 0};
+    bool hasForces = false;
+    // Kinematic motion over the step: from the pose at its start to the target.
+    bool moving = false;
+    btTransform moveFrom = btTransform::getIdentity();
+    btTransform moveTo = btTransform::getIdentity();
+    bool moveWritesBack = false; // moved by movePosition/moveRotation: the transform follows
+    bool wasActive = false;      // awake at the start of the step
+    // Velocity at the start of the step (contacts report it).
+    Vec3 velocityBefore{0, 0, 0};
+    ObjectTag tag;
+
+    bool kinematic() const { return built.isKinematic; }
+};
+
+} // namespace citydrive::physics_detail

@@ -1,0 +1,914 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/physics/WheelSolver.h"
+
+namespace citydrive {
+
+using namespace physics_detail;
+
+// Reads what a Rigidbody keeps for the world while it is not simulated.
+struct PhysicsWorld_BodyAccess {
+    static Vec3 takeVelocity(Rigidbody& rb) { return std::exchange(rb.pendingVelocity_, Vec3(0)); }
+    static Vec3 takeAngularVelocity(Rigidbody& rb) { return std::exchange(rb.pendingAngularVelocity_, Vec3(0)); }
+};
+
+namespace {
+
+// Contacts closer than this count as touching (Bullet keeps points a little apart too).
+constexpr float kTouchDistance = 0.005f;
+
+btTransform poseOf(const Transform& t) { return toBt(t.position(), t.rotation()); }
+
+BodySettings settingsOf(const Rigidbody& rb) {
+    BodySettings s;
+    s.mass = rb.mass;
+    s.drag = rb.drag;
+    s.angularDrag = rb.angularDrag;
+    s.useGravity = rb.useGravity;
+    s.isKinematic = rb.isKinematic;
+    s.constraints = rb.constraints;
+    s.centerOfMass = rb.centerOfMass;
+    s.collisionDetection = static_cast<int>(rb.collisionDetection);
+    s.maxAngularVelocity = rb.maxAngularVelocity;
+    s.sleepThreshold = rb.sleepThreshold;
+    return s;
+}
+
+// Bullet's damping d per second scales velocity by (1 - d)^t; ours is exp(-drag t).
+float bulletDamping(float drag) { return 1.0f - std::exp(-std::max(0.0f, drag)); }
+
+template <class P>
+void insertBySerial(std::vector<P*>& v, P* p) {
+    v.insert(std::upper_bound(v.begin(), v.end(), p, [](const P* a, const P* b) { return a->serial < b->serial; }), p);
+}
+
+template <class P>
+void eraseFrom(std::vector<P*>& v, P* p) {
+    std::erase(v, p);
+}
+
+template <class P>
+std::unique_ptr<P> takeProxy(std::vector<std::unique_ptr<P>>& v, P* p) {
+    // Scene teardown removes the newest first: search from the back.
+    for (auto it = v.rbegin(); it != v.rend(); ++it)
+        if (it->get() == p) {
+            std::unique_ptr<P> out = std::move(*it);
+            v.erase(std::next(it).base());
+            return out;
+        }
+    return nullptr;
+}
+
+bool samePose(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+           std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
+}
+
+// Friction is the average of the two colliders', bounciness the larger.
+bool combineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                      const btCollisionObjectWrapper* w1, int, int index1) {
+    const ColliderProxy* c0 = colliderOf(w0->getCollisionObject(), index0);
+    const ColliderProxy* c1 = colliderOf(w1->getCollisionObject(), index1);
+    const float f0 = c0 ? c0->collider->friction : 0.6f, f1 = c1 ? c1->collider->friction : 0.6f;
+    const float b0 = c0 ? c0->collider->bounciness : 0.0f, b1 = c1 ? c1->collider->bounciness : 0.0f;
+    cp.m_combinedFriction = std::max(0.0f, 0.5f * (f0 + f1));
+    cp.m_combinedRestitution = std::clamp(std::max(b0, b1), 0.0f, 1.0f);
+    return true;
+}
+
+} // namespace
+
+namespace physics_detail {
+
+PhysicsSettings& PhysicsSettings::get() {
+    static PhysicsSettings s;
+    return s;
+}
+
+ColliderProxy* colliderOf(const btCollisionObject* object, int index) {
+    const auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
+    if (!tag) return nullptr;
+    if (tag->collider) return tag->collider;
+    if (!tag->body || tag->body->children.empty()) return nullptr;
+    const auto& kids = tag->body->children;
+    // Compound contacts carry the child index; a mesh child reports its triangle instead.
+    if (kids.size() == 1 || index < 0 || index >= static_cast<int>(kids.size())) return kids.front();
+    return kids[static_cast<std::size_t>(index)]; // null for a collider that just left
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+    const auto* t0 = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    const auto* t1 = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    if (!t0 || !t1) return true;
+    const BodyProxy* b0 = t0->body ? t0->body : t0->collider ? t0->collider->body : nullptr;
+    const BodyProxy* b1 = t1->body ? t1->body : t1->collider ? t1->collider->body : nullptr;
+    if (b0 && b0 == b1) return false;
+    const bool trig0 = t0->collider && t0->collider->trigger, trig1 = t1->collider && t1->collider->trigger;
+    if (!b0 && !b1) {
+        const bool moved0 = t0->collider && t0->collider->moved, moved1 = t1->collider && t1->collider->moved;
+        return (trig0 || trig1) && (moved0 || moved1);
+    }
+    if (trig0 || trig1) return true;
+    return (b0 && !b0->kinematic()) || (b1 && !b1->kinematic());
+}
+
+} // namespace physics_detail
+
+// ---------------------------------------------------------------------------------------------
+// World lifecycle
+
+PhysicsWorld::Impl::Impl() { createWorld(); }
+PhysicsWorld::Impl::~Impl() { destroyWorld(); }
+
+void PhysicsWorld::Impl::createWorld() {
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<CityDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world->setGravity(toBt(PhysicsSettings::get().gravity));
+    world->getPairCache()->setOverlapFilterCallback(&filter);
+    // Scenery never moves unless code moves it (then we update it ourselves).
+    world->setForceUpdateAllAabbs(false);
+    gContactAddedCallback = &combineMaterials;
+}
+
+void PhysicsWorld::Impl::destroyWorld() {
+    contacts.clear();
+    for (auto& b : bodies) {
+        if (b->body) world->removeRigidBody(b->body.get());
+        b->body.reset();
+    }
+    for (auto& c : colliders) removeObject(c->object);
+    world.reset();
+    solver.reset();
+    broadphase.reset();
+    dispatcher.reset();
+    config.reset();
+}
+
+void PhysicsWorld::Impl::rebuildIfEmpty() {
+    if (!used || !empty() || stepping) return;
+    // Nothing is left: start again from a fresh Bullet world so that the next scene (or
+    // test) runs exactly as it would in a new process.
+    destroyWorld();
+    createWorld();
+    nextSerial = 1;
+    steps = 0;
+    used = false;
+    anyHomeless = anyDirty = layersChanged = false;
+}
+
+void PhysicsWorld::Impl::removeObject(std::unique_ptr<btCollisionObject>& object) {
+    if (!object) return;
+    if (world) world->removeCollisionObject(object.get());
+    object.reset();
+}
+
+void PhysicsWorld::Impl::detach(ColliderProxy& p) {
+    if (BodyProxy* b = p.body) {
+        eraseFrom(b->solids, &p);
+        eraseFrom(b->triggers, &p);
+        // The compound still holds the shape until the body is built again.
+        std::replace(b->children.begin(), b->children.end(), &p, static_cast<ColliderProxy*>(nullptr));
+        b->retired.push_back(std::move(p.shape));
+        b->dirty = anyDirty = true;
+        p.body = nullptr;
+    }
+    removeObject(p.object);
+    p.childIndex = -1;
+}
+
+void PhysicsWorld::Impl::removeBody(BodyProxy& b) {
+    for (ColliderProxy* t : b.triggers) removeObject(t->object);
+    if (b.body) world->removeRigidBody(b.body.get());
+    b.body.reset();
+}
+
+PhysicsWorld::Impl::BodyProxy* PhysicsWorld::Impl::ownerOf(const Transform& t) const {
+    for (const Transform* x = &t; x; x = x->parent())
+        for (const auto& c : x->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->proxy()) return rb->proxy();
+    return nullptr;
+}
+
+btRigidBody* PhysicsWorld::Impl::bodyOf(Rigidbody& rb) {
+    BodyProxy* b = rb.proxy();
+    if (!b) return nullptr;
+    if (!b->body || b->dirty || anyHomeless) flush();
+    return b->body.get();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+void PhysicsWorld::Impl::flush() {
+    if (layersChanged) {
+        layersChanged = false;
+        for (auto& b : bodies) b->dirty = true;
+        for (auto& c : colliders)
+            if (!c->body) c->dirty = true;
+        anyDirty = true;
+    }
+    if (anyHomeless) rehome();
+    if (!anyDirty) return;
+    anyDirty = false;
+    for (auto& c : colliders)
+        if (c->dirty && !c->body) buildScenery(*c);
+    for (auto& b : bodies)
+        if (b->dirty) buildBody(*b);
+}
+
+void PhysicsWorld::Impl::rehome() {
+    anyHomeless = false;
+    for (auto& up : colliders) {
+        ColliderProxy& p = *up;
+        if (!p.needsHome) continue;
+        p.needsHome = false;
+        BodyProxy* owner = ownerOf(p.collider->transform());
+        const bool trigger = p.collider->isTrigger;
+        detach(p);
+        p.body = owner;
+        p.trigger = trigger;
+        p.dirty = true;
+        if (owner) {
+            insertBySerial(trigger ? owner->triggers : owner->solids, &p);
+            owner->dirty = true;
+        }
+        anyDirty = true;
+    }
+    for (auto& up : wheels) {
+        WheelProxy& w = *up;
+        if (!w.needsHome) continue;
+        w.needsHome = false;
+        BodyProxy* owner = ownerOf(w.wheel->transform());
+        if (owner == w.body) continue;
+        if (w.body) eraseFrom(w.body->wheels, &w);
+        w.body = owner;
+        if (owner) {
+            insertBySerial(owner->wheels, &w);
+            if (owner->body && !owner->dirty) updateWheelMount(w);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::buildScenery(ColliderProxy& p) {
+    p.dirty = false;
+    removeObject(p.object);
+    Collider& c = *p.collider;
+    const Transform& t = c.transform();
+    p.builtScale = t.lossyScale();
+    p.shape = shapes.build(c.shape(), p.builtScale, false);
+    p.syncedVersion = t.version();
+    p.layer = c.gameObject().layer();
+    if (!p.shape.shape) {
+        Log::error(c.typeName() + " on " + c.gameObject().path() + " has no valid mesh; it does not collide");
+        return;
+    }
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(p.shape.shape.get());
+    btTransform pose = poseOf(t);
+    pose.setOrigin(pose * toBt(p.shape.offset));
+    obj->setWorldTransform(pose);
+    obj->setInterpolationWorldTransform(pose);
+    int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    obj->setCollisionFlags(flags);
+    // Resting scenery takes no part in the step unless something moves against it; triggers
+    // and scenery moved by code are always checked.
+    obj->forceActivationState(p.trigger || p.moved ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    obj->setFriction(c.friction);
+    obj->setRestitution(c.bounciness);
+    p.tag = ObjectTag{nullptr, &p};
+    obj->setUserPointer(&p.tag);
+    world->addCollisionObject(obj.get(), layerGroup(p.layer), static_cast<int>(PhysicsSettings::get().collides[p.layer & 31]));
+    p.object = std::move(obj);
+}
+
+void PhysicsWorld::Impl::applyGravity(BodyProxy& b) {
+    if (!b.body) return;
+    if (b.built.useGravity && !b.built.isKinematic) {
+        b.body->setFlags(b.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        b.body->setGravity(toBt(PhysicsSettings::get().gravity));
+    } else {
+        b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        b.body->setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void PhysicsWorld::Impl::buildBody(BodyProxy& b) {
+    b.dirty = false;
+    Rigidbody& rb = *b.rigidbody;
+    // Keep the motion of a body that is rebuilt (a collider joined, a setting changed).
+    btVector3 linear(0, 0, 0), angular(0, 0, 0);
+    bool awake = true;
+    if (b.body) {
+        linear = b.body->getLinearVelocity();
+        angular = b.body->getAngularVelocity();
+        awake = b.body->isActive();
+    } else {
+        linear = toBt(PhysicsWorld_BodyAccess::takeVelocity(rb));
+        angular = toBt(PhysicsWorld_BodyAccess::takeAngularVelocity(rb));
+    }
+    removeBody(b);
+    b.compound.reset();
+    b.retired.clear();
+    b.placeholder.reset();
+
+    b.built = settingsOf(rb);
+    const bool kinematic = b.built.isKinematic;
+    const Transform& t = rb.transform();
+    b.layer = rb.gameObject().layer();
+    b.comOffset = btTransform(btQuaternion::getIdentity(), toBt(rb.centerOfMass));
+    const btTransform bodyPose = poseOf(t) * b.comOffset;
+    const btTransform toBody = bodyPose.inverse();
+
+    b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
+    b.children.clear();
+    for (ColliderProxy* p : b.solids) {
+        p->dirty = false;
+        p->childIndex = -1;
+        Collider& c = *p->collider;
+        const Transform& ct = c.transform();
+        p->builtScale = ct.lossyScale();
+        p->shape = shapes.build(c.shape(), p->builtScale, !kinematic);
+        p->syncedVersion = ct.version();
+        p->layer = c.gameObject().layer();
+        p->tag = ObjectTag{&b, nullptr};
+        if (!p->shape.shape) {
+            Log::error(c.typeName() + " on " + c.gameObject().path() + " has no valid mesh; it does not collide");
+            continue;
+        }
+        btTransform local = poseOf(ct);
+        local.setOrigin(local * toBt(p->shape.offset));
+        p->localToBody = toBody * local;
+        b.compound->addChildShape(p->localToBody, p->shape.shape.get());
+        p->childIndex = b.compound->getNumChildShapes() - 1;
+        b.children.push_back(p);
+    }
+    const bool solid = !b.children.empty();
+    btCollisionShape* shape = b.compound.get();
+    if (!solid) {
+        b.placeholder = std::make_unique<btSphereShape>(0.05f);
+        shape = b.placeholder.get();
+    }
+    const float mass = kinematic ? 0.0f : std::max(1e-3f, b.built.mass);
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) {
+        if (solid) b.compound->calculateLocalInertia(mass, inertia);
+        else inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);
+        // A flat or thin compound still needs to turn.
+        const btScalar floor = 1e-4f * mass;
+        inertia.setValue(std::max(inertia.x(), floor), std::max(inertia.y(), floor), std::max(inertia.z(), floor));
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = bodyPose;
+    info.m_linearDamping = bulletDamping(b.built.drag);
+    info.m_angularDamping = bulletDamping(b.built.angularDrag);
+    const float sleep = std::sqrt(2.0f * std::max(0.0f, b.built.sleepThreshold));
+    info.m_linearSleepingThreshold = sleep;
+    info.m_angularSleepingThreshold = sleep;
+    b.body = std::make_unique<btRigidBody>(info);
+    btRigidBody& body = *b.body;
+    body.setInterpolationWorldTransform(bodyPose);
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (!solid) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.setCollisionFlags(flags);
+    if (kinematic) body.forceActivationState(DISABLE_DEACTIVATION);
+    const int c = b.built.constraints;
+    body.setLinearFactor(btVector3(c & RigidbodyConstraints::FreezePositionX ? 0 : 1,
+                                   c & RigidbodyConstraints::FreezePositionY ? 0 : 1,
+                                   c & RigidbodyConstraints::FreezePositionZ ? 0 : 1));
+    body.setAngularFactor(btVector3(c & RigidbodyConstraints::FreezeRotationX ? 0 : 1,
+                                    c & RigidbodyConstraints::FreezeRotationY ? 0 : 1,
+                                    c & RigidbodyConstraints::FreezeRotationZ ? 0 : 1));
+    if (solid && b.built.collisionDetection == static_cast<int>(CollisionDetectionMode::Continuous)) {
+        // Swept when it moves more than its smallest half size in one sub-step.
+        btVector3 mn, mx;
+        b.compound->getAabb(btTransform::getIdentity(), mn, mx);
+        const btVector3 half = (mx - mn) * 0.5f;
+        const float r = std::max(0.01f, std::min({half.x(), half.y(), half.z()}));
+        body.setCcdMotionThreshold(r);
+        body.setCcdSweptSphereRadius(0.9f * r);
+    }
+    b.tag = ObjectTag{&b, nullptr};
+    body.setUserPointer(&b.tag);
+    if (!b.built.useGravity || kinematic) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    world->addRigidBody(&body, layerGroup(b.layer), static_cast<int>(PhysicsSettings::get().collides[b.layer & 31]));
+    applyGravity(b);
+    if (!kinematic) {
+        body.setLinearVelocity(linear * body.getLinearFactor());
+        body.setAngularVelocity(angular * body.getAngularFactor());
+        if (awake) body.activate(true);
+        else body.setActivationState(ISLAND_SLEEPING);
+    }
+    b.syncedVersion = t.version();
+
+    // Triggers riding on the body: their own objects, following it every sub-step.
+    for (ColliderProxy* p : b.triggers) {
+        p->dirty = false;
+        removeObject(p->object);
+        Collider& tc = *p->collider;
+        const Transform& ct = tc.transform();
+        p->builtScale = ct.lossyScale();
+        p->shape = shapes.build(tc.shape(), p->builtScale, false);
+        p->syncedVersion = ct.version();
+        p->layer = tc.gameObject().layer();
+        if (!p->shape.shape) continue;
+        btTransform local = poseOf(ct);
+        local.setOrigin(local * toBt(p->shape.offset));
+        p->localToBody = toBody * local;
+        auto obj = std::make_unique<btCollisionObject>();
+        obj->setCollisionShape(p->shape.shape.get());
+        obj->setWorldTransform(bodyPose * p->localToBody);
+        obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        obj->forceActivationState(DISABLE_DEACTIVATION);
+        p->tag = ObjectTag{nullptr, p};
+        obj->setUserPointer(&p->tag);
+        world->addCollisionObject(obj.get(), layerGroup(p->layer), static_cast<int>(PhysicsSettings::get().collides[p->layer & 31]));
+        p->object = std::move(obj);
+    }
+    for (WheelProxy* w : b.wheels) updateWheelMount(*w);
+}
+
+void PhysicsWorld::Impl::updateWheelMount(WheelProxy& w) {
+    if (!w.body) return;
+    const Transform& bt = w.body->rigidbody->transform();
+    const Transform& wt = w.wheel->transform();
+    const Quat bodyRot = bt.rotation();
+    const Vec3 com = bt.transformPoint(w.body->rigidbody->centerOfMass);
+    const Quat inv = glm::inverse(bodyRot);
+    w.localMount = inv * (wt.transformPoint(w.wheel->center) - com);
+    w.localRotation = glm::normalize(inv * wt.rotation());
+    w.syncedVersion = wt.version();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transform sync
+
+void PhysicsWorld::Impl::syncTransforms() {
+    flush();
+    for (auto& b : bodies) syncBody(*b);
+    for (auto& c : colliders)
+        if (!c->body) syncScenery(*c);
+    flush();
+}
+
+void PhysicsWorld::Impl::syncBody(BodyProxy& b) {
+    Rigidbody& rb = *b.rigidbody;
+    if (!b.body) return;
+    if (settingsOf(rb) != b.built || rb.gameObject().layer() != b.layer) {
+        buildBody(b);
+        return;
+    }
+    const Transform& t = rb.transform();
+    const unsigned long v = t.version();
+    if (v == b.syncedVersion) return; // neither it nor anything below it moved
+    b.syncedVersion = v;
+    const btTransform target = poseOf(t) * b.comOffset;
+    if (!samePose(target, b.body->getWorldTransform())) {
+        if (b.kinematic()) {
+            // Moved by its transform: it travels there over the step (pushing what is in the way).
+            if (!b.moving) b.moveFrom = b.body->getWorldTransform();
+            b.moving = true;
+            b.moveWritesBack = false;
+            b.moveTo = target;
+        } else {
+            // Teleported by code: the velocity stays.
+            b.body->setWorldTransform(target);
+            b.body->setInterpolationWorldTransform(target);
+            b.body->activate(true);
+            world->updateSingleAabb(b.body.get());
+        }
+    }
+    // Parts moved against the body (a door, a turret): update the compound.
+    const btTransform toBody = target.inverse();
+    bool rebuild = false;
+    for (ColliderProxy* p : b.solids) {
+        const Transform& ct = p->collider->transform();
+        const unsigned long cv = ct.version();
+        if (cv == p->syncedVersion) continue;
+        p->syncedVersion = cv;
+        if (p->collider->isTrigger != p->trigger || ct.lossyScale() != p->builtScale) {
+            rebuild = true;
+            continue;
+        }
+        if (p->childIndex < 0) continue;
+        btTransform local = poseOf(ct);
+        local.setOrigin(local * toBt(p->shape.offset));
+        const btTransform rel = toBody * local;
+        if (!samePose(rel, p->localToBody)) {
+            p->localToBody = rel;
+            b.compound->updateChildTransform(p->childIndex, rel, true);
+        }
+    }
+    for (ColliderProxy* p : b.triggers) {
+        const Transform& ct = p->collider->transform();
+        const unsigned long cv = ct.version();
+        if (cv == p->syncedVersion) continue;
+        p->syncedVersion = cv;
+        if (ct.lossyScale() != p->builtScale) {
+            rebuild = true;
+            continue;
+        }
+        btTransform local = poseOf(ct);
+        local.setOrigin(local * toBt(p->shape.offset));
+        p->localToBody = toBody * local;
+    }
+    for (WheelProxy* w : b.wheels)
+        if (w->wheel->transform().version() != w->syncedVersion) updateWheelMount(*w);
+    if (rebuild) b.dirty = anyDirty = true;
+}
+
+void PhysicsWorld::Impl::syncScenery(ColliderProxy& p) {
+    Collider& c = *p.collider;
+    if (c.isTrigger != p.trigger) {
+        p.needsHome = anyHomeless = true;
+        return;
+    }
+    if (!p.object) return;
+    if (c.gameObject().layer() != p.layer) {
+        p.dirty = anyDirty = true;
+        return;
+    }
+    const Transform& t = c.transform();
+    const unsigned long v = t.version();
+    if (v == p.syncedVersion) return;
+    p.syncedVersion = v;
+    if (t.lossyScale() != p.builtScale) {
+        p.moved = true;
+        p.dirty = anyDirty = true;
+        return;
+    }
+    btTransform pose = poseOf(t);
+    pose.setOrigin(pose * toBt(p.shape.offset));
+    if (samePose(pose, p.object->getWorldTransform())) return;
+    if (!p.moved) {
+        // From now on it is a moving piece of scenery: add it again so that the broadphase
+        // pairs it with the triggers it passes through.
+        p.moved = true;
+        p.dirty = anyDirty = true;
+        return;
+    }
+    p.object->setWorldTransform(pose);
+    world->updateSingleAabb(p.object.get());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stepping
+
+namespace {
+
+// The wheel solver's view of a Bullet body.
+class BulletWheelBody final : public WheelBody {
+public:
+    explicit BulletWheelBody(btRigidBody* b = nullptr) : b_(b) {}
+    void reset(btRigidBody* b) { b_ = b; }
+    Vec3 position() const override { return fromBt(b_->getCenterOfMassPosition()); }
+    Quat rotation() const override { return fromBt(b_->getOrientation()); }
+    float inverseMass() const override { return b_->getInvMass(); }
+    Vec3 velocityAt(const Vec3& p) const override {
+        return fromBt(b_->getVelocityInLocalPoint(toBt(p) - b_->getCenterOfMassPosition()));
+    }
+    Vec3 inverseInertia(const Vec3& v) const override {
+        return fromBt(b_->getInvInertiaTensorWorld() * (toBt(v) * b_->getAngularFactor()) * b_->getAngularFactor());
+    }
+    void applyImpulse(const Vec3& impulse, const Vec3& p) override {
+        if (b_->getInvMass() == 0) return;
+        b_->applyImpulse(toBt(impulse), toBt(p) - b_->getCenterOfMassPosition());
+    }
+
+private:
+    btRigidBody* b_;
+};
+
+// Suspension rays: never triggers, never the wheel's own body, only `layerMask` layers.
+class BulletWheelRays final : public WheelRays {
+public:
+    BulletWheelRays(btCollisionWorld& world, const btCollisionObject* self) : world_(world), self_(self) {}
+    WheelGround cast(const Vec3& from, const Vec3& to, int layerMask) override;
+
+private:
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+        Callback(const btVector3& a, const btVector3& b, const btCollisionObject* self, int mask)
+            : ClosestRayResultCallback(a, b), self_(self), mask_(mask) {
+            m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return obj != self_ && obj->hasContactResponse() && (proxy->m_collisionFilterGroup & mask_) != 0;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            const int index = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1 ? r.m_localShapeInfo->m_triangleIndex : -1;
+            const ColliderProxy* c = colliderOf(r.m_collisionObject, index);
+            if (!c || (layerGroup(c->collider->gameObject().layer()) & mask_) == 0) return m_closestHitFraction;
+            hit = c;
+            return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+        const btCollisionObject* self_;
+        int mask_;
+        const ColliderProxy* hit = nullptr;
+    };
+    btCollisionWorld& world_;
+    const btCollisionObject* self_;
+    BulletWheelBody ground_;
+};
+
+WheelGround BulletWheelRays::cast(const Vec3& from, const Vec3& to, int layerMask) {
+    Callback cb(toBt(from), toBt(to), self_, layerMask);
+    world_.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+    WheelGround g;
+    if (!cb.hasHit() || !cb.hit) return g;
+    g.hit = true;
+    g.point = fromBt(cb.m_hitPointWorld);
+    g.normal = glm::normalize(fromBt(cb.m_hitNormalWorld));
+    g.distance = cb.m_closestHitFraction * glm::length(to - from);
+    g.collider = cb.hit->collider;
+    if (const btRigidBody* rb = btRigidBody::upcast(cb.m_collisionObject)) {
+        auto* body = const_cast<btRigidBody*>(rb);
+        g.velocity = fromBt(body->getVelocityInLocalPoint(cb.m_hitPointWorld - body->getCenterOfMassPosition()));
+        if (body->getInvMass() > 0) {
+            ground_.reset(body);
+            g.body = &ground_;
+        }
+    }
+    return g;
+}
+
+} // namespace
+
+void PhysicsWorld::Impl::subStepBegin(int k, int n, float h, bool full) {
+    for (auto& up : bodies) {
+        BodyProxy& b = *up;
+        btRigidBody* body = b.body.get();
+        if (!body) continue;
+        if (b.moving) {
+            const btScalar f = static_cast<btScalar>(k + 1) / static_cast<btScalar>(n);
+            btTransform pose;
+            pose.setOrigin(b.moveFrom.getOrigin().lerp(b.moveTo.getOrigin(), f));
+            pose.setRotation(b.moveFrom.getRotation().slerp(b.moveTo.getRotation(), f));
+            body->setWorldTransform(pose);
+        }
+        if (b.hasForces && !b.kinematic()) {
+            body->applyCentralForce(toBt(b.force));
+            body->applyTorque(toBt(b.torque));
+            body->setAngularVelocity(body->getAngularVelocity() + toBt(b.angularAcceleration * h) * body->getAngularFactor());
+        }
+        if (!full) continue;
+        for (ColliderProxy* p : b.triggers)
+            if (p->object) {
+                p->object->setWorldTransform(body->getWorldTransform() * p->localToBody);
+                world->updateSingleAabb(p->object.get());
+            }
+        if (!b.wheels.empty()) {
+            BulletWheelBody wb(body);
+            const bool driven = std::any_of(b.wheels.begin(), b.wheels.end(), [](const WheelProxy* w) {
+                return w->wheel->motorTorque != 0 || w->wheel->brakeTorque != 0;
+            });
+            if (!b.kinematic() && driven) body->activate();
+            if (!b.kinematic() && body->isActive()) {
+                BulletWheelRays rays(*world, body);
+                WheelSolver::step(wb, b.wheels, rays, h);
+            } else {
+                WheelSolver::pose(wb, b.wheels);
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Impl::simulate(float dt, bool full) {
+    const int n = PhysicsWorld::kSubSteps;
+    const float h = dt / static_cast<float>(n);
+    for (int k = 0; k < n; ++k) {
+        if (full) contacts.beginSubStep();
+        subStepBegin(k, n, h, full);
+        // One internal step of exactly h (no interpolation, no time carried over).
+        world->stepSimulation(h, 0, h);
+        for (auto& b : bodies) {
+            if (!b->body || b->kinematic()) continue;
+            const btVector3 w = b->body->getAngularVelocity();
+            const float maxW = std::max(0.0f, b->built.maxAngularVelocity);
+            if (w.length2() > maxW * maxW) b->body->setAngularVelocity(w * (maxW / w.length()));
+        }
+        if (full) gatherContacts();
+    }
+}
+
+void PhysicsWorld::Impl::gatherContacts() {
+    predictive.clear();
+    const auto& pm = world->predictiveManifolds();
+    for (int i = 0; i < pm.size(); ++i) predictive.push_back(pm[i]);
+    std::sort(predictive.begin(), predictive.end());
+    const int n = dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const int count = m->getNumContacts();
+        if (count == 0) continue;
+        if (!predictive.empty() && std::binary_search(predictive.begin(), predictive.end(), m)) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        for (int j = 0; j < count; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kTouchDistance) continue;
+            ColliderProxy* c0 = colliderOf(o0, pt.m_index0);
+            ColliderProxy* c1 = colliderOf(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            ContactSample s;
+            s.a = c0;
+            s.b = c1;
+            s.trigger = c0->trigger || c1->trigger;
+            s.point = fromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            s.normalTowardsA = fromBt(pt.m_normalWorldOnB);
+            s.separation = pt.getDistance();
+            s.impulseOnA = fromBt(pt.m_normalWorldOnB * pt.getAppliedImpulse());
+            s.velocityA = c0->body ? c0->body->velocityBefore : Vec3(0);
+            s.velocityB = c1->body ? c1->body->velocityBefore : Vec3(0);
+            contacts.add(s);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::writeBack() {
+    for (auto& up : bodies) {
+        BodyProxy& b = *up;
+        if (!b.body) continue;
+        const bool writes = b.kinematic() ? b.moving && b.moveWritesBack : (b.wasActive || b.body->isActive());
+        if (writes) {
+            const btTransform pose = b.body->getWorldTransform() * b.comOffset.inverse();
+            Transform& t = b.rigidbody->transform();
+            t.setPositionAndRotation(fromBt(pose.getOrigin()), glm::normalize(fromBt(pose.getRotation())));
+            b.syncedVersion = t.version();
+            for (ColliderProxy* p : b.solids) p->syncedVersion = p->collider->transform().version();
+            for (ColliderProxy* p : b.triggers) p->syncedVersion = p->collider->transform().version();
+            for (WheelProxy* w : b.wheels) w->syncedVersion = w->wheel->transform().version();
+        }
+        if (b.moving && !b.moveWritesBack) b.syncedVersion = b.rigidbody->transform().version();
+        b.moving = false;
+        b.moveWritesBack = false;
+        b.force = b.torque = b.angularAcceleration = Vec3(0);
+        b.hasForces = false;
+    }
+}
+
+void PhysicsWorld::Impl::step(float dt) {
+    stepping = true;
+    syncTransforms();
+    for (auto& b : bodies) {
+        if (!b->body) continue;
+        b->wasActive = b->body->isActive();
+        if (b->kinematic())
+            b->velocityBefore = b->moving ? fromBt(b->moveTo.getOrigin() - b->moveFrom.getOrigin()) / dt : Vec3(0);
+        else
+            b->velocityBefore = fromBt(b->body->getLinearVelocity());
+    }
+    simulate(dt, true);
+    writeBack();
+    ++steps;
+    contacts.dispatch();
+    stepping = false;
+    rebuildIfEmpty();
+}
+
+// ---------------------------------------------------------------------------------------------
+// PhysicsWorld
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::fixedStep(float dt) { step(dt); }
+
+void PhysicsWorld::sceneChanged() { impl_->rebuildIfEmpty(); }
+
+void PhysicsWorld::step(float dt) { impl_->step(dt); }
+
+void PhysicsWorld::simulateOnly(float dt) {
+    impl_->flush();
+    impl_->simulate(dt, false);
+    for (auto& b : impl_->bodies) {
+        b->moving = false;
+        b->force = b->torque = b->angularAcceleration = Vec3(0);
+        b->hasForces = false;
+    }
+}
+
+void PhysicsWorld::syncTransforms() { impl_->syncTransforms(); }
+
+PhysicsStats PhysicsWorld::stats() const {
+    PhysicsStats s;
+    for (const auto& b : impl_->bodies)
+        if (b->body) ++s.bodies;
+    for (const auto& c : impl_->colliders) {
+        if (c->trigger) ++s.triggers;
+        if (!c->body && c->object) ++s.staticColliders;
+    }
+    s.wheels = impl_->wheels.size();
+    s.touchingPairs = impl_->contacts.touchingCount();
+    s.steps = impl_->steps;
+    return s;
+}
+
+void PhysicsWorld::add(Rigidbody& rb) {
+    if (rb.proxy()) return;
+    impl_->rebuildIfEmpty();
+    auto b = std::make_unique<BodyProxy>();
+    b->rigidbody = &rb;
+    b->serial = impl_->nextSerial++;
+    rb.setProxy(b.get());
+    impl_->bodies.push_back(std::move(b));
+    impl_->used = true;
+    impl_->anyDirty = true;
+    // Colliders and wheels below it may belong to it now.
+    for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>(true))
+        if (c->proxy()) c->proxy()->needsHome = true;
+    for (WheelCollider* w : rb.gameObject().getComponentsInChildren<WheelCollider>(true))
+        if (w->proxy()) w->proxy()->needsHome = true;
+    impl_->anyHomeless = true;
+}
+
+void PhysicsWorld::remove(Rigidbody& rb) {
+    BodyProxy* b = rb.proxy();
+    if (!b) return;
+    rb.setProxy(nullptr);
+    // Its velocity is kept for when it comes back.
+    if (b->body && !b->kinematic()) {
+        rb.setVelocity(fromBt(b->body->getLinearVelocity()));
+        rb.setAngularVelocity(fromBt(b->body->getAngularVelocity()));
+    }
+    for (ColliderProxy* p : b->solids) p->needsHome = true, p->body = nullptr;
+    for (ColliderProxy* p : b->triggers) p->needsHome = true, p->body = nullptr, impl_->removeObject(p->object);
+    for (WheelProxy* w : b->wheels) w->needsHome = true, w->body = nullptr;
+    b->solids.clear();
+    b->triggers.clear();
+    impl_->anyHomeless = true;
+    impl_->removeBody(*b);
+    auto hold = takeProxy(impl_->bodies, b);
+}
+
+void PhysicsWorld::add(Collider& c) {
+    if (c.proxy()) return;
+    impl_->rebuildIfEmpty();
+    auto p = std::make_unique<ColliderProxy>();
+    p->collider = &c;
+    p->serial = impl_->nextSerial++;
+    c.setProxy(p.get());
+    impl_->colliders.push_back(std::move(p));
+    impl_->used = true;
+    impl_->anyHomeless = impl_->anyDirty = true;
+}
+
+void PhysicsWorld::remove(Collider& c) {
+    ColliderProxy* p = c.proxy();
+    if (!p) return;
+    c.setProxy(nullptr);
+    auto hold = takeProxy(impl_->colliders, p);
+    impl_->detach(*p);
+    // Exits are delivered once the collider is gone from the simulation.
+    impl_->contacts.removeCollider(*p);
+}
+
+void PhysicsWorld::add(WheelCollider& w) {
+    if (w.proxy()) return;
+    impl_->rebuildIfEmpty();
+    auto p = std::make_unique<WheelProxy>();
+    p->wheel = &w;
+    p->serial = impl_->nextSerial++;
+    w.setProxy(p.get());
+    impl_->wheels.push_back(std::move(p));
+    impl_->used = true;
+    impl_->anyHomeless = true;
+}
+
+void PhysicsWorld::remove(WheelCollider& w) {
+    WheelProxy* p = w.proxy();
+    if (!p) return;
+    w.setProxy(nullptr);
+    if (p->body) eraseFrom(p->body->wheels, p);
+    auto hold = takeProxy(impl_->wheels, p);
+}
+
+void PhysicsWorld::markDirty(Rigidbody& rb) {
+    if (BodyProxy* b = rb.proxy()) b->dirty = impl_->anyDirty = true;
+}
+
+void PhysicsWorld::markDirty(Collider& c) {
+    ColliderProxy* p = c.proxy();
+    if (!p) return;
+    p->dirty = impl_->anyDirty = true;
+    if (p->body) p->body->dirty = true;
+    if (c.isTrigger != p->trigger) p->needsHome = impl_->anyHomeless = true;
+}
+
+} // namespace citydrive

@@ -1,0 +1,117 @@
+#pragma once
+// Inside the physics module: the Bullet world behind PhysicsWorld, and the registered bodies,
+// colliders and wheels. Structural changes (a body or collider joining, a trigger toggled, a
+// shape resized) are recorded at once and built lazily by flush(), so that the order in which
+// a scene wakes its components does not matter.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/ContactDispatcher.h"
+#include "engine/physics/PhysicsProxies.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ShapeBuilder.h"
+
+namespace citydrive {
+
+class Transform;
+
+namespace physics_detail {
+
+// Process-wide settings: gravity and the layer collision matrix (reset by Engine::resetAll).
+struct PhysicsSettings {
+    Vec3 gravity{0, -9.81f, 0};
+    std::array<std::uint32_t, 32> collides{}; // bit j of collides[i]: layers i and j collide
+    PhysicsSettings() { reset(); }
+    void reset() {
+        gravity = Vec3(0, -9.81f, 0);
+        collides.fill(0xffffffffu);
+    }
+    static PhysicsSettings& get();
+};
+
+inline int layerGroup(int layer) { return static_cast<int>(1u << static_cast<unsigned>(layer & 31)); }
+
+class CityDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    const btAlignedObjectArray<btPersistentManifold*>& predictiveManifolds() const { return m_predictiveManifolds; }
+};
+
+// Which pairs the broadphase keeps: the layer matrix (as collision groups), never two parts of
+// one body, two pieces of scenery only when one is a trigger and the other was moved by code,
+// and two solid kinematic/static sides never.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// The collider a Bullet object (and its compound child / contact index) stands for.
+ColliderProxy* colliderOf(const btCollisionObject* object, int index);
+
+} // namespace physics_detail
+
+struct PhysicsWorld::Impl {
+    using BodyProxy = physics_detail::BodyProxy;
+    using ColliderProxy = physics_detail::ColliderProxy;
+    using WheelProxy = physics_detail::WheelProxy;
+
+    // Bullet, in the order it must be built (and torn down in reverse).
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<physics_detail::CityDynamicsWorld> world;
+    physics_detail::PairFilter filter;
+    physics_detail::ShapeBuilder shapes;
+    physics_detail::ContactDispatcher contacts;
+
+    std::vector<std::unique_ptr<BodyProxy>> bodies;
+    std::vector<std::unique_ptr<ColliderProxy>> colliders;
+    std::vector<std::unique_ptr<WheelProxy>> wheels;
+    std::uint32_t nextSerial = 1;
+    bool anyHomeless = false;  // some collider or wheel must find its body again
+    bool anyDirty = false;     // something must be built
+    bool layersChanged = false;
+    bool used = false;         // anything was ever added since the last rebuild
+    bool stepping = false;     // inside step(): rebuilding must wait
+    long steps = 0;
+    // Predictive (continuous collision) manifolds of the last sub-step, sorted: not contacts.
+    std::vector<const btPersistentManifold*> predictive;
+
+    Impl();
+    ~Impl();
+
+    void createWorld();
+    void destroyWorld();
+    void rebuildIfEmpty();
+    bool empty() const { return bodies.empty() && colliders.empty() && wheels.empty(); }
+
+    // Builds what joined or changed since the last call.
+    void flush();
+    void rehome();
+    void buildScenery(ColliderProxy& p);
+    void buildBody(BodyProxy& b);
+    void removeObject(std::unique_ptr<btCollisionObject>& object);
+    void removeBody(BodyProxy& b);
+    // Takes a collider out of its body (or the scenery) before it is homed again or leaves.
+    void detach(ColliderProxy& p);
+    void updateWheelMount(WheelProxy& w);
+    void applyGravity(BodyProxy& b);
+
+    // Transform sync (code moves into Bullet) and the step itself.
+    void syncTransforms();
+    void syncBody(BodyProxy& b);
+    void syncScenery(ColliderProxy& p);
+    void step(float dt);
+    void simulate(float dt, bool full);
+    void subStepBegin(int k, int n, float h, bool full);
+    void gatherContacts();
+    void writeBack();
+
+    BodyProxy* ownerOf(const Transform& t) const;
+    // The Bullet body of a registered rigid body, built if it was waiting (nullptr otherwise).
+    btRigidBody* bodyOf(Rigidbody& rb);
+};
+
+} // namespace citydrive

@@ -1,0 +1,74 @@
+#include "engine/physics/WheelCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace citydrive {
+
+float WheelFrictionCurve::evaluate(float slip) const {
+    slip = std::abs(slip);
+    float v;
+    if (slip <= extremumSlip) {
+        v = extremumValue;
+    } else if (slip >= asymptoteSlip || asymptoteSlip <= extremumSlip) {
+        v = asymptoteValue;
+    } else {
+        const float t = (slip - extremumSlip) / (asymptoteSlip - extremumSlip);
+        v = extremumValue + (asymptoteValue - extremumValue) * t;
+    }
+    return std::max(0.0f, v * stiffness);
+}
+
+WheelCollider::WheelCollider() = default;
+WheelCollider::~WheelCollider() = default;
+
+void WheelCollider::onEnable() {
+    grounded_ = false;
+    compression_ = 0;
+    Physics::world().add(*this);
+}
+
+void WheelCollider::onDisable() {
+    if (proxy_) Physics::world().remove(*this);
+    grounded_ = false;
+    hit_ = WheelHit{};
+}
+
+bool WheelCollider::isGrounded() const { return proxy_ && grounded_; }
+
+bool WheelCollider::getGroundHit(WheelHit& hit) const {
+    if (!isGrounded()) return false;
+    hit = hit_;
+    return true;
+}
+
+void WheelCollider::getWorldPose(Vec3& position, Quat& rotation) const {
+    if (!proxy_) {
+        // Not simulated: where the transform says, fully extended.
+        const Transform& t = transform();
+        position = t.transformPoint(center) - t.up() * suspensionDistance;
+        rotation = t.rotation() * glm::angleAxis(steerAngle * math::kDeg2Rad, Vec3(0, 1, 0)) *
+                   glm::angleAxis(spinAngle_, Vec3(1, 0, 0));
+        return;
+    }
+    position = mountWorld_ - upWorld_ * (std::max(0.0f, suspensionDistance) - compression_);
+    rotation = bodyRotation_ * glm::angleAxis(steerAngle * math::kDeg2Rad, Vec3(0, 1, 0)) *
+               glm::angleAxis(spinAngle_, Vec3(1, 0, 0));
+}
+
+float WheelCollider::rpm() const { return angularVelocity_ * 60.0f / 6.2831853f; }
+
+float WheelCollider::compression() const { return compression_; }
+
+Rigidbody* WheelCollider::attachedRigidbody() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (auto* rb = t->gameObject().getComponent<Rigidbody>(); rb && rb->proxy()) return rb;
+    return nullptr;
+}
+
+} // namespace citydrive
