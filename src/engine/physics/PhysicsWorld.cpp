@@ -575,8 +575,7 @@ namespace {
 // The wheel solver's view of a Bullet body.
 class BulletWheelBody final : public WheelBody {
 public:
-    explicit BulletWheelBody(btRigidBody* b = nullptr) : b_(b) {}
-    void reset(btRigidBody* b) { b_ = b; }
+    explicit BulletWheelBody(btRigidBody* b) : b_(b) {}
     Vec3 position() const override { return fromBt(b_->getCenterOfMassPosition()); }
     Quat rotation() const override { return fromBt(b_->getOrientation()); }
     float inverseMass() const override { return b_->getInvMass(); }
@@ -624,7 +623,8 @@ private:
     };
     btCollisionWorld& world_;
     const btCollisionObject* self_;
-    BulletWheelBody ground_;
+    // One per wheel standing on another body (each wheel's contact keeps its own).
+    std::vector<std::unique_ptr<BulletWheelBody>> grounds_;
 };
 
 WheelGround BulletWheelRays::cast(const Vec3& from, const Vec3& to, int layerMask) {
@@ -641,8 +641,8 @@ WheelGround BulletWheelRays::cast(const Vec3& from, const Vec3& to, int layerMas
         auto* body = const_cast<btRigidBody*>(rb);
         g.velocity = fromBt(body->getVelocityInLocalPoint(cb.m_hitPointWorld - body->getCenterOfMassPosition()));
         if (body->getInvMass() > 0) {
-            ground_.reset(body);
-            g.body = &ground_;
+            grounds_.push_back(std::make_unique<BulletWheelBody>(body));
+            g.body = grounds_.back().get();
         }
     }
     return g;
@@ -676,7 +676,7 @@ void PhysicsWorld::Impl::subStepBegin(int k, int n, float h, bool full) {
         if (!b.wheels.empty()) {
             BulletWheelBody wb(body);
             const bool driven = std::any_of(b.wheels.begin(), b.wheels.end(), [](const WheelProxy* w) {
-                return w->wheel->motorTorque != 0 || w->wheel->brakeTorque != 0;
+                return w->wheel->motorTorque != 0;
             });
             if (!b.kinematic() && driven) body->activate();
             if (!b.kinematic() && body->isActive()) {

@@ -48,16 +48,12 @@ bool WheelCollider::getGroundHit(WheelHit& hit) const {
 }
 
 void WheelCollider::getWorldPose(Vec3& position, Quat& rotation) const {
-    if (!proxy_) {
-        // Not simulated: where the transform says, fully extended.
-        const Transform& t = transform();
-        position = t.transformPoint(center) - t.up() * suspensionDistance;
-        rotation = t.rotation() * glm::angleAxis(steerAngle * math::kDeg2Rad, Vec3(0, 1, 0)) *
-                   glm::angleAxis(spinAngle_, Vec3(1, 0, 0));
-        return;
-    }
-    position = mountWorld_ - upWorld_ * (std::max(0.0f, suspensionDistance) - compression_);
-    rotation = bodyRotation_ * glm::angleAxis(steerAngle * math::kDeg2Rad, Vec3(0, 1, 0)) *
+    // From the transform as it is now (the body's pose after the last step), so the wheel
+    // model sits exactly under the drawn body; hanging fully extended when not simulated.
+    const Transform& t = transform();
+    const float travel = std::max(0.0f, suspensionDistance) - (proxy_ ? compression_ : 0.0f);
+    position = t.transformPoint(center) - t.up() * travel;
+    rotation = t.rotation() * glm::angleAxis(steerAngle * math::kDeg2Rad, Vec3(0, 1, 0)) *
                glm::angleAxis(spinAngle_, Vec3(1, 0, 0));
 }
 

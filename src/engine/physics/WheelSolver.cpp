@@ -114,9 +114,19 @@ void WheelSolver::step(WheelBody& body, const std::vector<WheelProxy*>& wheels, 
         k.fwd = glm::normalize(fwd);
         k.side = glm::normalize(glm::cross(g.normal, k.fwd));
         k.app = g.point + up * w.forceAppPointDistance;
+        w.grounded_ = true;
+        w.compression_ = c;
+        work.push_back(k);
+    }
+
+    // The contact patches' motion once every spring has pushed (measured per wheel between
+    // the springs, one side would see the roll of the other's spring as sideways slip).
+    for (Work& k : work) {
+        WheelCollider& w = *k.w;
+        const float r = std::max(0.01f, w.radius);
         k.massLong = effectiveMass(body, com, k.app, k.fwd);
         k.massLat = effectiveMass(body, com, k.app, k.side);
-        const Vec3 v = body.velocityAt(k.app) - groundVelocity(g);
+        const Vec3 v = body.velocityAt(k.app) - groundVelocity(k.ground);
         k.vLong0 = glm::dot(v, k.fwd);
         k.vLat0 = glm::dot(v, k.side);
         const float slipLat = std::abs(k.vLat0) / std::max(std::abs(k.vLong0), 1.0f);
@@ -125,9 +135,6 @@ void WheelSolver::step(WheelBody& body, const std::vector<WheelProxy*>& wheels, 
         k.capLong = w.forwardFriction.evaluate(slipSpin) * k.load * h;
         k.resistCap = (std::max(0.0f, w.brakeTorque) / r + std::max(0.0f, w.rollingResistance) * k.load) * h;
         k.driveWanted = w.motorTorque / r * h;
-        w.grounded_ = true;
-        w.compression_ = c;
-        work.push_back(k);
     }
 
     // 2. Tyres: the motor pushes (up to grip); brakes, rolling resistance and cornering grip
