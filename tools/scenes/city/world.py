@@ -61,16 +61,21 @@ def renderer(mesh, size, color=None, texture=None, emission=None, scale=None, sh
     return c
 
 
-def o(name, components=None, children=None, position=None, rotation=None, active=True, tag=None, scale=None):
-    d = {"name": name}
+def _header(d, tag, active, position, rotation):
     if tag:
         d["tag"] = tag
     if not active:
         d["active"] = False
     if position is not None:
         d["position"] = [round(v, 3) for v in position]
-    if rotation is not None:
+    if rotation is not None and any(rotation):
         d["rotation"] = list(rotation)
+    return d
+
+
+def o(name, components=None, children=None, position=None, rotation=None, active=True, tag=None, scale=None):
+    """An object of the scene file."""
+    d = _header({"name": name}, tag, active, position, rotation)
     if scale is not None:
         d["scale"] = list(scale)
     if components:
@@ -81,17 +86,11 @@ def o(name, components=None, children=None, position=None, rotation=None, active
 
 
 def inst(template, name=None, position=None, rotation=None, set_=None, children=None, active=True, tag=None):
+    """An instance of a template, with field overrides in `set_`."""
     d = {"template": template}
     if name:
         d["name"] = name
-    if tag:
-        d["tag"] = tag
-    if not active:
-        d["active"] = False
-    if position is not None:
-        d["position"] = [round(v, 3) for v in position]
-    if rotation is not None and any(rotation):
-        d["rotation"] = list(rotation)
+    _header(d, tag, active, position, rotation)
     if set_:
         d["set"] = set_
     if children:
