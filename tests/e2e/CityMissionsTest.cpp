@@ -9,10 +9,13 @@
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/drive/RoadGraph.h"
+#include "game/drive/Teleport.h"
 #include "game/missions/WaypointController.h"
 #include "support/TestWorld.h"
 
@@ -177,6 +180,67 @@ TEST_F(CityMissionsTest, RunningOutOfTimeShowsTheMissionsLoseWindowWhoseRetryRel
     click("/Canvas/Level3LoseWindow/MenuButton");
     step(1);
     EXPECT_EQ(SceneManager::activeSceneName(), "MainMenu");
+}
+
+// A stand-in car (kinematic body tagged "car") carried through the real triggers.
+GameObject* probeCar() {
+    GameObject* g = World::createObject("ProbeCar");
+    g->setTag("car");
+    auto* body = g->addComponent<Rigidbody>();
+    body->setKinematic(true);
+    g->addComponent<BoxCollider>()->setSize({1.8f, 1.4f, 4.2f});
+    return g;
+}
+
+TEST_F(CityMissionsTest, TheStartPointAndMissionOnesCheckpointsAreRealTriggers) {
+    loadCity(1, 0);
+    GameObject* car = probeCar();
+    teleportObject(*car, {-250, 0.8f, -200}, 90.0f);
+    step(3);
+    EXPECT_TRUE(shown("/Canvas/Phone"));
+    teleportObject(*car, {-250, 0.8f, -150}, 90.0f); // out of the start point: the call closes
+    step(3);
+    EXPECT_FALSE(shown("/Canvas/Phone"));
+    teleportObject(*car, {-250, 0.8f, -200}, 90.0f);
+    step(3);
+    click("/Canvas/Phone/AnswerButton");
+    click("/Canvas/IntroductionBox/NextButton");
+    click("/Canvas/Level1Box/StartButton");
+    stepSeconds(3.1);
+    auto* wc = chain("/Missions/Mission1");
+    ASSERT_NE(wc, nullptr);
+    for (int n = 1; n <= 11; ++n) {
+        ASSERT_TRUE(wc->currentWaypoint) << n;
+        const Vec3 p = wc->currentWaypoint->position();
+        teleportObject(*car, p + Vec3(0, 0.8f, 0), wc->currentWaypoint->eulerAngles().y);
+        step(3);
+        teleportObject(*car, p + Vec3(0, 0.8f, 0) + wc->currentWaypoint->forward() * 8.0f);
+        stepSeconds(0.7); // past the trigger, and the bonus count-up ends
+    }
+    EXPECT_EQ(Prefs::getInt("WhichLevel"), 2);
+    EXPECT_TRUE(shown("/Canvas/LevelCompleteWindow"));
+    EXPECT_FALSE(shown("/Missions/Mission1")); // retired by its last checkpoint
+    EXPECT_FALSE(shown("/Canvas/MissionClock"));
+    EXPECT_TRUE(shown("/NavigationHome"));
+    stepSeconds(3.2);
+    EXPECT_TRUE(shown("/MissionStart/Marker")); // the home respawn re-armed the start point
+}
+
+TEST_F(CityMissionsTest, TheAirportGateSwapsTheAreasForACar) {
+    loadCity(3, 0);
+    GameObject* car = probeCar();
+    teleportObject(*car, {400, 0.8f, 0}, 90.0f);
+    step(2);
+    teleportObject(*car, {420, 0.8f, 0}, 90.0f);
+    step(2);
+    EXPECT_TRUE(shown("/AirportArea"));
+    EXPECT_FALSE(shown("/CityArea"));
+    teleportObject(*car, {440, 0.8f, 0}, 90.0f);
+    step(2);
+    teleportObject(*car, {420, 0.8f, 0}, 270.0f);
+    step(2);
+    EXPECT_FALSE(shown("/AirportArea"));
+    EXPECT_TRUE(shown("/CityArea"));
 }
 
 } // namespace

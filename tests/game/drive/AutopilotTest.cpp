@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/drive/Autopilot.h"
 #include "game/missions/WaypointController.h"
 #include "support/TestWorld.h"
@@ -136,6 +137,29 @@ TEST_F(AutopilotTest, TeleportMovesAndTurnsAnObjectAndScriptsAreChecked) {
     ScriptRunner runner(std::move(parsed.commands), "t.txt", nullptr);
     EXPECT_EQ(runner.beforeFrame(), ScriptRunner::Status::Failed);
     EXPECT_NE(runner.failure().find("no object at /Nobody"), std::string::npos);
+}
+
+TEST_F(AutopilotTest, TeleportStopsAPhysicsBodyWhereItIsPut) {
+    // A box sliding fast over a floor, spinning: after the teleport it stands still at the
+    // new place, and the simulation does not pull it back.
+    loadSceneText(R"({"objects": [
+        {"name": "Floor", "components": [{"type": "BoxCollider", "size": [400, 1, 400], "center": [0, -0.5, 0]}]},
+        {"name": "Box", "position": [0, 0.5, 0], "components": [{"type": "Rigidbody", "mass": 100},
+          {"type": "BoxCollider", "size": [1, 1, 1]}]}]})");
+    step(2);
+    auto* body = at("/Box")->getComponent<Rigidbody>();
+    body->setVelocity({15, 0, 0});
+    body->setAngularVelocity({0, 3, 0});
+    step(10);
+    ASSERT_GT(glm::length(body->velocity()), 5.0f);
+    run("teleport /Box 50 0.5 -40 90");
+    EXPECT_NEAR(glm::length(body->velocity()), 0, 1e-4);
+    EXPECT_NEAR(glm::length(body->angularVelocity()), 0, 1e-4);
+    EXPECT_NEAR(glm::length(body->position() - Vec3(50, 0.5f, -40)), 0, 1e-3);
+    step(30);
+    const Vec3 p = at("/Box")->transform().position();
+    EXPECT_NEAR(glm::length(Vec2(p.x - 50, p.z + 40)), 0, 0.05f) << p.x << ", " << p.z;
+    EXPECT_NEAR(at("/Box")->transform().forward().x, 1, 1e-3);
 }
 
 } // namespace
