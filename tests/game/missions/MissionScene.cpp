@@ -63,7 +63,10 @@ Json chainObject(const ChainSpec& spec, int index) {
         checkpoints.push_back({{"name", name},
                                {"active", false},
                                {"position", {0, 0, 40 * k}},
-                               {"components", Json::array({{{"type", "Waypoint"},
+                               {"components", Json::array({{{"type", "BoxCollider"},
+                                                            {"isTrigger", true},
+                                                            {"size", {10, 4, 2}}},
+                                                           {{"type", "Waypoint"},
                                                             {"radius", spec.radius},
                                                             {"waypointNumber", k},
                                                             {"waypointController", root + "#WaypointController"}}})}});
