@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libfontconfig-dev fonts-dejavu-core libstb-dev
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth libgl1-mesa-dri libglx-mesa0
 )
 
 missing=()

@@ -76,6 +76,8 @@ struct SceneRenderer::Batch {
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
+    // Never initialised: there is no GL context to free anything in.
+    if (!initialised_) return;
     for (auto& [k, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -93,6 +95,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init() {
+    initialised_ = true;
     lit_ = buildProgram("lit", shaders::kLitVertex, shaders::kLitFragment);
     depth_ = buildProgram("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
     sky_ = buildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);

@@ -79,6 +79,7 @@ private:
     std::vector<float> billboardData_;
     RenderSettings settings_;
     bool settingsRead_ = false;
+    bool initialised_ = false;
     int drawnObjects_ = 0;
 };
 

@@ -28,6 +28,9 @@ Rect RectTransform::rectIn(const Rect& p) const {
 }
 
 Rect RectTransform::canvasRect() const {
+    // The canvas's own rectangle is its root: the screen in canvas units, whatever the
+    // screen's shape (not the reference resolution, which only fits 16:9 screens).
+    if (auto* c = gameObject().getComponent<Canvas>()) return c->rootRect(g_screen);
     const Transform* parent = transform().parent();
     if (!parent) return rectIn(Rect{0, 0, 1280, 720});
     if (auto* prt = parent->gameObject().getComponent<RectTransform>()) return rectIn(prt->canvasRect());

@@ -1,0 +1,66 @@
+// The main menu drawn for real: `citydrive --screenshot` under a display (xvfb-run in CI)
+// writes a picture that is not blank and shows the play button in its colour where the
+// layout puts it. Skipped when no display can be opened.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "PngRead.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
+#include "support/TestWorld.h"
+
+using namespace citydrive;
+using namespace citydrive::test;
+
+namespace {
+
+class MainMenuScreenshot : public WorldTest {};
+
+TEST_F(MainMenuScreenshot, ShowsThePlayButtonInItsColourWhereTheLayoutPutsIt) {
+    const std::string file = (dataDir.path() / "menu.png").string();
+    const RunResult run = runGame({"--screenshot", file, "--size", "1280x720", "--data-dir", dataDir.path().string()});
+    if (run.exitCode == 2 && run.err.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no display: " << run.err;
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Picture shot;
+    ASSERT_TRUE(readPng(file, shot));
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 720);
+
+    // Not blank: a menu has many colours, not one fill.
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 2 < shot.rgb.size(); i += 3 * 97)
+        colours.insert(shot.rgb[i] << 16 | shot.rgb[i + 1] << 8 | shot.rgb[i + 2]);
+    EXPECT_GT(colours.size(), 50u);
+
+    // Where the scene file lays out the play button, its colour shows (sampled near its left
+    // edge, clear of its caption and rounded corners).
+    loadScene("MainMenu");
+    GameObject* play = at("/Canvas/MainPage/StartButton");
+    ASSERT_NE(play, nullptr);
+    const Rect r = UiLayout::screenRect(*play->getComponent<RectTransform>(), {1280, 720});
+    // The image's colour tinted by the button's normal colour (nothing hovers in a screenshot).
+    const Color image = play->getComponent<Image>()->color, tint = play->getComponent<Button>()->normalColor;
+    auto byte = [](float a, float b) { return static_cast<std::uint8_t>(a * b * 255 + 0.5f); };
+    const std::uint8_t want[3] = {byte(image.r, tint.r), byte(image.g, tint.g), byte(image.b, tint.b)};
+    int matching = 0, sampled = 0;
+    for (int dy = -10; dy <= 10; dy += 5)
+        for (int dx = 14; dx <= 30; dx += 4) {
+            const std::uint8_t* p = shot.fromBottom(static_cast<int>(r.x) + dx, static_cast<int>(r.center().y) + dy);
+            ++sampled;
+            bool near = true;
+            for (int k = 0; k < 3; ++k) near = near && std::abs(p[k] - want[k]) <= 6;
+            matching += near;
+        }
+    EXPECT_EQ(matching, sampled) << "the play button at " << r.x << "," << r.y << " is not its colour";
+    // And just outside the button, the picture is not that colour.
+    const std::uint8_t* outside = shot.fromBottom(static_cast<int>(r.x) - 12, static_cast<int>(r.center().y));
+    EXPECT_FALSE(std::abs(outside[0] - want[0]) <= 6 && std::abs(outside[1] - want[1]) <= 6 &&
+                 std::abs(outside[2] - want[2]) <= 6);
+}
+
+} // namespace
