@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -149,15 +150,24 @@ int buildDistrict(int blocks) {
     return count + 3;
 }
 
-std::unique_ptr<PlatformSession> openSession(benchmark::State& state, int w, int h) {
-    std::string error;
+// A virtual X server started without -noreset resets when its last client leaves, and
+// refuses connections for a moment: try again rather than report no display.
+std::unique_ptr<PlatformSession> tryOpen(int w, int h, std::string& error) {
     PlatformOptions o;
     o.width = w;
     o.height = h;
     o.vsync = false;
-    auto session = PlatformSession::open(o, false, error);
-    if (!session) state.SkipWithError(("no display (run under xvfb-run): " + error).c_str());
-    return session;
+    return PlatformSession::open(o, false, error);
+}
+
+std::unique_ptr<PlatformSession> openSession(benchmark::State& state, int w, int h) {
+    std::string error;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        if (auto session = tryOpen(w, h, error)) return session;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    state.SkipWithError(("no display (run under xvfb-run): " + error).c_str());
+    return nullptr;
 }
 
 void BM_DistrictFrame(benchmark::State& state) {
@@ -189,24 +199,38 @@ void BM_DistrictFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DistrictFrame)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// From no window to the first main-menu frame on screen: window, GL context, shaders,
-// audio device, scene load, one frame drawn and shown.
+// From no window to the first main-menu frame on screen: window, GL context, shaders, scene
+// load, one frame drawn and shown (the audio device opens just after that frame).
 void BM_StartToFirstMenuFrame(benchmark::State& state) {
     registerAllTypes();
     const std::string dataDir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/citydrive-bench-render";
     for (auto _ : state) {
         Engine::resetAll();
         const auto t0 = std::chrono::steady_clock::now();
+        std::chrono::steady_clock::duration waited{};
         Prefs::store().open(dataDir);
-        auto session = openSession(state, 1280, 720);
-        if (!session) break;
+        std::unique_ptr<PlatformSession> session;
+        std::string error;
+        for (int attempt = 0; attempt < 10 && !session; ++attempt) {
+            if (attempt > 0) {
+                // Waiting for a refused connection is not start-up time.
+                const auto w0 = std::chrono::steady_clock::now();
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                waited += std::chrono::steady_clock::now() - w0;
+            }
+            session = tryOpen(1280, 720, error);
+        }
+        if (!session) {
+            state.SkipWithError(("no display (run under xvfb-run): " + error).c_str());
+            break;
+        }
         if (!SceneManager::loadSceneNow("MainMenu")) {
             state.SkipWithError("the MainMenu scene does not load");
             break;
         }
         session->pumpEvents();
         session->frame(1.0f / 60);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0 - waited).count();
         state.SetIterationTime(ms / 1000.0);
         session.reset();
         Prefs::store().close();

@@ -64,6 +64,16 @@ struct PlatformSession::Impl {
     bool paused = false;
     bool closed = false;
     bool fullscreen = false;
+    // The audio device opens before the second frame, once the first is on screen: probing it
+    // can take longer than everything else at start, and the first frame plays nothing.
+    bool wantsAudio = false;
+    long framesRun = 0;
+
+    void openAudioOnce() {
+        if (!wantsAudio) return;
+        wantsAudio = false;
+        if (audio.open()) AudioSource::setOutput(&audio);
+    }
 
     void refreshSize() {
         int dw = 0, dh = 0, ww = 0, wh = 0;
@@ -129,6 +139,10 @@ bool invisibleDriver() {
 
 std::unique_ptr<PlatformSession> PlatformSession::open(const PlatformOptions& o, bool hidden, std::string& error) {
     if (!hidden && noVisibleDisplay(error)) return nullptr;
+    // A visible window only on a display server: SDL's own error says why it cannot connect,
+    // where it would otherwise fall back to its invisible drivers.
+    if (hidden) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    else if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -171,7 +185,7 @@ std::unique_ptr<PlatformSession> PlatformSession::open(const PlatformOptions& o,
         return nullptr;
     }
     impl->refreshSize();
-    if (!hidden && impl->audio.open()) AudioSource::setOutput(&impl->audio);
+    impl->wantsAudio = !hidden;
     FrameLoop::addSystem(&impl->draw);
     return std::unique_ptr<PlatformSession>(new PlatformSession(std::move(impl)));
 }
@@ -213,6 +227,7 @@ bool PlatformSession::paused() const { return impl_->paused; }
 
 void PlatformSession::frame(float dt) {
     Impl& s = *impl_;
+    if (s.framesRun++ > 0) s.openAudioOnce();
     s.input->beginFrame();
     FrameLoop::runFrame(dt);
     s.input->endFrame();

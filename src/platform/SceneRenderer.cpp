@@ -290,6 +290,10 @@ void SceneRenderer::drawShadows(const Vec3& focus, float radius, const RenderSet
         }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
+    // The interface pass leaves depth testing off; without it nothing reaches the map.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     if (!instanceData_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

@@ -5,6 +5,7 @@ The game loads only the JSON files; this script is how they are made, so that th
 consistent across screens. Run it from anywhere: python3 tools/scenes/menus.py
 """
 import json
+import math
 import os
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -92,52 +93,118 @@ def with_clip(component, field, name):
     return component
 
 
-def car_holder(name, x, y, z, scale=1.0):
-    cars = []
-    for i in range(NUM_CARS):
-        cars.append(obj("Car%d" % i, None, None, True, position=[0, 0, 0]))
-    return obj(name, None, cars, True, position=[x, y, z], scale=[scale, scale, scale])
+# The five cars in car-index order: body size (width, height, length) and paint.
+CARS = [
+    ((1.80, 1.40, 4.10), "#d9443fff"),  # red hatchback
+    ((1.90, 1.15, 4.50), "#2a7de1ff"),  # blue coupe
+    ((1.85, 1.50, 4.50), "#ffb400ff"),  # yellow cab
+    ((2.00, 1.75, 4.70), "#eef1f4ff"),  # white off-roader
+    ((1.95, 1.20, 4.60), "#2fb36bff"),  # green sports car
+]
 
 
-def canvas(children):
-    return obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720]}, stretch()],
-               [obj("Background", [stretch(), image(BG, "gradient", 0, False)])] + children)
+def mesh(name, size, color, **extra):
+    m = {"type": "MeshRenderer", "mesh": name, "size": list(size), "color": color}
+    m.update(extra)
+    return m
+
+
+def car_model(i):
+    """Car i: a low-poly body on four wheels, standing on the ground at its origin."""
+    (w, h, l), paint = CARS[i]
+    wheels = []
+    for side, x in (("L", -w * 0.5 + 0.12), ("R", w * 0.5 - 0.12)):
+        for end, z in (("Front", l * 0.5 - 0.85), ("Rear", -l * 0.5 + 0.85)):
+            wheels.append(obj("Wheel" + end + side, [mesh("wheel", (0.32, 0.74, 0), "#ffffffff")],
+                              position=[x, 0.37, z]))
+    return obj("Car%d" % i, [mesh("car_body", (w, h, l), paint)], wheels, i == 0, position=[0, 0.02, 0])
+
+
+def car_holder(name, x=0.0, y=0.0, z=0.0, turn=18):
+    """The car models, one per car, on a turning podium top (all at the same spot)."""
+    return obj(name, [{"type": "Turntable", "degreesPerSecond": turn, "startAngle": 215}],
+               [car_model(i) for i in range(NUM_CARS)], True, position=[x, y, z])
+
+
+def look_rotation(eye, target):
+    """Euler angles (degrees: pitch down, yaw right) that turn +Z from eye towards target."""
+    dx, dy, dz = (target[i] - eye[i] for i in range(3))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = -math.degrees(math.atan2(dy, math.hypot(dx, dz)))
+    return [round(pitch, 3), round(yaw, 3), 0]
+
+
+def showroom(camera_pos, look_at, fov=38, podium_at=(0, 0, 0)):
+    """Camera, lights, floor and podium of a menu scene; the cars stand on the podium."""
+    px, py, pz = podium_at
+    return [
+        obj("Main Camera", [{"type": "Camera", "fieldOfView": fov, "nearClipPlane": 0.3, "farClipPlane": 200}],
+            None, True, tag="MainCamera", position=list(camera_pos), rotation=look_rotation(camera_pos, look_at)),
+        obj("Floor", [mesh("plane", (600, 1, 600), "#1b2638ff", castShadows=False)], position=[px, py - 0.32, pz]),
+        obj("Podium", [mesh("cylinder", (5.8, 0.3, 5.8), "#2b3a52ff", segments=48)], [
+            obj("Rim", [mesh("cylinder", (6.0, 0.08, 6.0), "#c98a00ff", segments=48, emissionColor="#3a2800ff",
+                             castShadows=False)], position=[0, -0.14, 0]),
+        ], True, position=[px, py - 0.15, pz]),
+        obj("Key Light", [{"type": "Light", "color": "#ffe7c2ff", "intensity": 1.3, "range": 9}],
+            position=[px - 2.5, py + 4.0, pz - 2.5]),
+        obj("Rim Light", [{"type": "Light", "color": "#7fb2ffff", "intensity": 1.1, "range": 9}],
+            position=[px + 3.0, py + 2.5, pz + 3.5]),
+    ]
+
+
+SHOWROOM_SETTINGS = {
+    "sunDirection": [-0.55, -0.75, 0.35],
+    "sunColor": "#fff1e0", "sunIntensity": 0.95,
+    "ambient": "#5a6880",
+    "sky": {"top": "#070d18", "horizon": "#1d3150", "ground": "#0c121c"},
+    "fogColor": "#1d3150", "fogDensity": 0.03,
+    "shadows": True, "shadowDistance": 30,
+}
+
+
+def canvas(children, background=None):
+    back = [obj("Background", [stretch(), image(background, "gradient", 0, False)])] if background else []
+    return obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720]}, stretch()], back + children)
+
+
+def stat_panel(name, caption, value_name, value, anchor, pos, value_color=WHITE, rich=False, size=(260, 104)):
+    return obj(name, [rect(anchor, None, pos, size), image(PANEL)], [
+        label("Caption", caption, (0.5, 1), (0, -24), (size[0] - 20, 30), 20, MUTED),
+        label(value_name, value, (0.5, 0), (0, 34), (size[0] - 20, 52), 36, value_color, 4, not rich, rich),
+    ])
 
 
 def main_menu():
     menu = "/Menu#ManiMenuManager"
     main_page = obj("MainPage", [stretch()], [
-        label("Title", "CITY DRIVE", (0.5, 1), (0, -80), (800, 90), 64, ACCENT, 4, True),
-        label("Subtitle", "Open-world driving", (0.5, 1), (0, -140), (800, 40), 26, MUTED),
-        obj("ProgressPanel", [rect((0, 1), None, (180, -250), (280, 120)), image(PANEL)], [
-            label("Caption", "STORY", (0.5, 1), (0, -28), (260, 36), 22, MUTED),
-            label("Progress", "0/10", (0.5, 0), (0, 40), (260, 56), 40, WHITE, 4, False, True),
-        ]),
-        obj("DistancePanel", [rect((0, 1), None, (180, -390), (280, 120)), image(PANEL)], [
-            label("Caption", "DISTANCE", (0.5, 1), (0, -28), (260, 36), 22, MUTED),
-            label("TotalKm", "0.0 KM", (0.5, 0), (0, 40), (260, 56), 36, WHITE, 4, True),
-        ]),
-        button("StartButton", "PLAY", (0.5, 0), (0, 150), (360, 96),
-               [act(menu, "LevelChange", "ModeSelection")], ACCENT, 40),
-        button("GarageButton", "GARAGE", (0.5, 0), (-300, 150), (200, 80),
-               [act(menu, "LevelChange", "Garage")], BLUE, 28, WHITE),
-        button("ProfileButton", "PROFILE", (0.5, 0), (300, 150), (200, 80),
-               [act(menu, "OpenProfile")], BLUE, 28, WHITE),
+        obj("TitleBar", [rect((0, 1), (1, 1), (0, -60), (0, 120)), image("#0a1220cc", "gradient", 0, False)]),
+        label("Title", "CITY DRIVE", (0.5, 1), (0, -52), (800, 80), 62, ACCENT, 4, True),
+        label("Subtitle", "OPEN-WORLD DRIVING", (0.5, 1), (0, -100), (800, 30), 20, MUTED),
+        stat_panel("ProgressPanel", "STORY", "Progress", "0/10", (0, 1), (170, -200), WHITE, True),
+        stat_panel("DistancePanel", "DISTANCE", "TotalKm", "0.0 KM", (0, 1), (170, -320)),
+        button("StartButton", "PLAY", (0.5, 0), (0, 110), (380, 104),
+               [act(menu, "LevelChange", "ModeSelection")], ACCENT, 44),
+        button("GarageButton", "GARAGE", (0.5, 0), (-320, 110), (220, 84),
+               [act(menu, "LevelChange", "Garage")], BLUE, 30, WHITE),
+        button("ProfileButton", "PROFILE", (0.5, 0), (320, 110), (220, 84),
+               [act(menu, "OpenProfile")], BLUE, 30, WHITE),
         button("ExitButton", "EXIT", (1, 1), (-90, -60), (140, 64),
                [act(menu, "ExitWindowOpen")], RED, 26, WHITE),
     ])
+    # The profile window leaves the podium in sight: the chosen car turns beside it.
     profile = obj("ProfileWindow", [stretch()], [
-        obj("Panel", [rect((0.5, 0.5), None, (0, 0), (900, 560)), image(PANEL, "rounded", 24)], [
-            label("Title", "PROFILE", (0.5, 1), (0, -50), (600, 60), 44, ACCENT, 4, True),
-            button("CloseButton", "CLOSE", (0.5, 0), (0, 70), (240, 80), [act(menu, "CloseProfile")], ACCENT, 30),
+        obj("Panel", [rect((0, 0.5), None, (250, 0), (420, 600)), image(PANEL, "rounded", 24)], [
+            label("Title", "PROFILE", (0.5, 1), (0, -50), (380, 60), 44, ACCENT, 4, True),
+            label("Hint", "Your car, your city.", (0.5, 1), (0, -100), (380, 36), 22, MUTED),
+            button("CloseButton", "CLOSE", (0.5, 0), (0, 70), (260, 84), [act(menu, "CloseProfile")], ACCENT, 30),
         ]),
     ], active=False)
-    exit_window = obj("ExitWindow", [stretch(), image("#00000099", "rounded", 0)], [
+    exit_window = obj("ExitWindow", [stretch(), image("#000000aa", "white", 0)], [
         obj("Panel", [rect((0.5, 0.5), None, (0, 0), (620, 320)), image(PANEL, "rounded", 24)], [
             label("Question", "Leave the city?", (0.5, 1), (0, -80), (560, 60), 40, WHITE, 4, True),
-            button("YesButton", "QUIT", (0.5, 0), (-140, 70), (220, 80), [act("/Menu#ExitConfirm", "Quit")], RED, 30,
+            button("YesButton", "QUIT", (0.5, 0), (-140, 70), (220, 84), [act("/Menu#ExitConfirm", "Quit")], RED, 30,
                    WHITE),
-            button("NoButton", "STAY", (0.5, 0), (140, 70), (220, 80), [act(menu, "ExWindowClose")], GREEN, 30,
+            button("NoButton", "STAY", (0.5, 0), (140, 70), (220, 84), [act(menu, "ExWindowClose")], GREEN, 30,
                    WHITE),
         ]),
     ], active=False)
@@ -148,22 +215,21 @@ def main_menu():
                "gamePrograssMainPage": "/Canvas/MainPage/ProgressPanel/Progress"}
     with_clip(manager, "popUp", "popup")
     sound = with_clip({"type": "BackgroundButtonSound", "audiosource": "/ButtonSound"}, "audioClip", "click")
-    return {"scene": "MainMenu", "objects": [
+    # Both car holders stand on the one podium and turn in step, so the car looks the same
+    # whichever holder shows it.
+    return {"scene": "MainMenu", "settings": SHOWROOM_SETTINGS, "objects": [
         canvas([main_page, profile, exit_window]),
         obj("Menu", [audio_source(), manager, {"type": "ExitConfirm"}]),
         obj("ButtonSound", [audio_source(), sound]),
+    ] + showroom((-0.9, 2.7, -11.5), (-0.9, 0.5, 0), 34) + [
         car_holder("Cars", 0, 0, 0),
         car_holder("ProfileCars", 0, 0, 0),
     ]}
 
 
 def totals(prefix):
-    return [
-        obj(prefix + "Distance", [rect((0, 1), None, (170, -60), (260, 70)), image(PANEL)], [
-            label("Value", "0.0 KM", (0.5, 0.5), (0, 0), (240, 60), 30, WHITE, 4, True)]),
-        obj(prefix + "Money", [rect((1, 1), None, (-170, -60), (260, 70)), image(PANEL)], [
-            label("Value", "0", (0.5, 0.5), (0, 0), (240, 60), 30, ACCENT, 4, True)]),
-    ]
+    return [stat_panel(prefix + "Distance", "DISTANCE", "Value", "0.0 KM", (0, 1), (170, -72)),
+            stat_panel(prefix + "Money", "MONEY", "Value", "0", (1, 1), (-170, -72), ACCENT)]
 
 
 def mode_selection():
@@ -171,31 +237,36 @@ def mode_selection():
     loader = "/Manager#LoadingScreenManager"
     click = [act(manager, "PlaySound")]
     first = obj("FirstPanel", [stretch()], totals("First") + [
-        label("Title", "THE CITY", (0.5, 1), (0, -150), (800, 80), 56, ACCENT, 4, True),
-        label("Blurb", "Streets, ramps and ten stories to drive.", (0.5, 1), (0, -210), (900, 40), 26, MUTED),
-        button("CityButton", "ENTER", (0.5, 0), (0, 170), (340, 96),
-               click + [act(loader, "SeasonToModeSelection")], ACCENT, 40),
+        label("Title", "THE CITY", (0.5, 1), (0, -64), (600, 80), 60, ACCENT, 4, True),
+        label("Blurb", "Streets, ramps and ten stories to drive.", (0.5, 1), (0, -116), (600, 36), 22, MUTED),
+        button("CityButton", "ENTER", (0.5, 0), (0, 110), (380, 104),
+               click + [act(loader, "SeasonToModeSelection")], ACCENT, 44),
     ])
 
-    def mode_button(name, caption, mode, x, color):
-        return button(name, caption, (0.5, 0.5), (x, -20), (300, 220),
-                      click + [act(loader, "ModeSelection", mode), act(loader, "RemovegargeCar"),
-                               act(loader, "LevelChange", "City")], color, 34, WHITE)
+    def mode_button(name, caption, blurb, mode, x, color):
+        return obj(name, [rect((0.5, 0.5), None, (x, -40), (320, 240)), image(color, "rounded", 26),
+                          {"type": "Button", "onClick": click + [act(loader, "ModeSelection", mode),
+                                                                 act(loader, "RemovegargeCar"),
+                                                                 act(loader, "LevelChange", "City")]}],
+                   [obj("Label", [rect((0.5, 0.5), None, (0, 30), (300, 60)), text(caption, 36, WHITE, 4, True)]),
+                    obj("Blurb", [rect((0.5, 0.5), None, (0, -40), (280, 60)), text(blurb, 20, "#ffffffcc")])])
 
-    mode = obj("ModePanel", [stretch()], totals("Mode") + [
-        label("Title", "CHOOSE A MODE", (0.5, 1), (0, -150), (800, 70), 48, ACCENT, 4, True),
-        mode_button("StoryButton", "STORY", 1, -340, BLUE),
-        mode_button("CheckpointButton", "CHECKPOINTS", 2, 0, GREEN),
-        mode_button("FreeRideButton", "FREE RIDE", 3, 340, RED),
+    mode = obj("ModePanel", [stretch(), image("#070d18cc", "white", 0, False)], totals("Mode") + [
+        label("Title", "CHOOSE A MODE", (0.5, 1), (0, -170), (800, 70), 50, ACCENT, 4, True),
+        mode_button("StoryButton", "STORY", "Ten missions", 1, -350, BLUE),
+        mode_button("CheckpointButton", "CHECKPOINTS", "Beat the clock", 2, 0, GREEN),
+        mode_button("FreeRideButton", "FREE RIDE", "No rules", 3, 350, RED),
         button("BackButton", "BACK", (0, 0), (110, 60), (160, 64), click + [act(manager, "LevelChange", "MainMenu")],
                PANEL, 26, WHITE),
     ], active=False)
-    loading = obj("LoadingScreen", [stretch(), image(BG, "gradient", 0)], [
-        label("Caption", "LOADING THE CITY...", (0.5, 0.5), (0, 60), (800, 60), 40, WHITE, 4, True),
-        obj("Bar", [rect((0.5, 0.5), None, (0, -30), (700, 28)), image("#ffffff22", "rounded", 14),
+    loading = obj("LoadingScreen", [stretch(), image(BG, "white", 0)], [
+        label("Title", "CITY DRIVE", (0.5, 0.5), (0, 150), (800, 80), 62, ACCENT, 4, True),
+        label("Caption", "LOADING THE CITY...", (0.5, 0.5), (0, 30), (800, 60), 34, WHITE, 4, True),
+        obj("Bar", [rect((0.5, 0.5), None, (0, -50), (720, 30)), image("#ffffff22", "rounded", 15),
                     {"type": "Slider", "fillRect": "Fill"}], [
-            obj("Fill", [rect((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5)), image(ACCENT, "rounded", 14, False)]),
+            obj("Fill", [rect((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5)), image(ACCENT, "rounded", 15, False)]),
         ]),
+        label("Tip", "Tip: jumps off the ramps pay coins.", (0.5, 0), (0, 80), (900, 36), 22, MUTED),
     ], active=False)
     sel = {"type": "ModeSelectionManager", "audiosource": "/Manager",
            "totalKmTextCity": "/Canvas/FirstPanel/FirstDistance/Value",
@@ -203,26 +274,30 @@ def mode_selection():
            "totalKmTextMode": "/Canvas/ModePanel/ModeDistance/Value",
            "totalMoneyModeText": "/Canvas/ModePanel/ModeMoney/Value"}
     with_clip(sel, "audioClip", "click")
-    return {"scene": "ModeSelection", "objects": [
+    garage_car = car_holder("GarageCar", 0, 0, 0, 14)
+    return {"scene": "ModeSelection", "settings": SHOWROOM_SETTINGS, "objects": [
         canvas([first, mode, loading]),
         obj("Manager", [audio_source(), sel,
                         {"type": "LoadingScreenManager", "loadingSreenObj": "/Canvas/LoadingScreen",
                          "slider": "/Canvas/LoadingScreen/Bar", "gargeCar": "/GarageCar",
                          "seasonScreen": "/Canvas/FirstPanel", "modeScreen": "/Canvas/ModePanel"}]),
-        obj("GarageCar", None, None, True, position=[0, 0, 0]),
-    ]}
+    ] + showroom((0, 3.0, -12.5), (0, 1.0, 0), 34) + [garage_car]}
 
 
 def garage():
-    return {"scene": "Garage", "objects": [
+    back = [act("/GarageManager#GrageManager", "LevelChange", "MainMenu")]
+    return {"scene": "Garage", "settings": SHOWROOM_SETTINGS, "objects": [
         canvas([
-            label("Title", "GARAGE", (0.5, 1), (0, -70), (800, 80), 56, ACCENT, 4, True),
-            button("BackButton", "BACK", (0, 0), (110, 60), (160, 64),
-                   [act("/GarageManager#GrageManager", "LevelChange", "MainMenu")], PANEL, 26, WHITE),
+            obj("TitleBar", [rect((0, 1), (1, 1), (0, -60), (0, 120)), image("#0a1220cc", "gradient", 0, False)]),
+            label("Title", "GARAGE", (0.5, 1), (0, -60), (800, 80), 60, ACCENT, 4, True),
+            stat_panel("DistancePanel", "DISTANCE", "TotalKm", "0.0 KM", (0, 1), (170, -200)),
+            stat_panel("MoneyPanel", "MONEY", "TotalMoney", "0", (1, 1), (-170, -200), ACCENT),
+            button("BackButton", "BACK", (0, 0), (110, 60), (160, 64), back, PANEL, 26, WHITE),
+            button("DriveButton", "DRIVE", (0.5, 0), (0, 110), (380, 104),
+                   [act("/GarageManager#GrageManager", "LevelChange", "ModeSelection")], ACCENT, 44),
         ]),
         obj("GarageManager", [{"type": "GrageManager"}]),
-        car_holder("Cars", 0, 0, 0),
-    ]}
+    ] + showroom((0, 2.0, -8.0), (0, 0.45, 0)) + [car_holder("Cars", 0, 0, 0)]}
 
 
 def write(name, doc):

@@ -25,7 +25,10 @@ public:
     static Light* sun();
 
     static void describe(TypeBuilder<Light>& t) {
+        // Scene files write the kind as "lightType" (0 directional, 1 point): their "type"
+        // key names the component.
         t.field("type", &Light::type)
+            .field("lightType", &Light::type)
             .field("color", &Light::color)
             .field("intensity", &Light::intensity)
             .field("range", &Light::range)

@@ -4,6 +4,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/render/Turntable.h"
 
 namespace citydrive {
 void registerRenderTypes() {
@@ -12,5 +13,6 @@ void registerRenderTypes() {
     TypeRegistry::add<Camera>("Camera");
     TypeRegistry::add<ParticleSystem>("ParticleSystem");
     TypeRegistry::add<TrailRenderer>("TrailRenderer");
+    TypeRegistry::add<Turntable>("Turntable");
 }
 } // namespace citydrive
