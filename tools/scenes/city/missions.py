@@ -308,7 +308,8 @@ def arrows():
     out = []
     for n in (1, 2, 3, 4, 5, 6, 10):
         # Named holders, each with an arrow the chain finds by its name.
-        out.append(o("Arrow%d" % n, None, [inst("Waypoint Arrow", "Waypoint Arrow")], position=(0, -1.3, 6),
+        out.append(o("Arrow%d" % n, None, [inst("Waypoint Arrow", "Waypoint Arrow")], position=(0, 1.0, 11),
+                     scale=(1.5, 1.5, 1.5),
                      active=False))
     return out
 
