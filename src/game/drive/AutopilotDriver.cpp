@@ -62,7 +62,8 @@ Vec3 AutopilotDriver::pointAt(float s) const {
 // The highest speed at distance s that still allows every slower point ahead to be reached
 // by braking at `brakingDecel`.
 float AutopilotDriver::speedLimitAhead(float s) const {
-    const float vmax = settings_.maxSpeedKmh / 3.6f;
+    // Cruise a little under the top speed so that the car never goes over it.
+    const float vmax = std::max(0.0f, settings_.maxSpeedKmh - 1.5f) / 3.6f;
     const float vSharp = settings_.sharpBendKmh / 3.6f;
     const float a2 = 2 * settings_.brakingDecel;
     float limit = vmax;
@@ -149,7 +150,7 @@ DriveCommand AutopilotDriver::steer(const Vec3& position, const Vec3& forward, c
         return cmd;
     }
     const float err = targetSpeed_ - speed;
-    if (err > 0) cmd.throttle = std::clamp(0.25f + err * 0.35f, 0.0f, 1.0f);
+    if (err > 0) cmd.throttle = std::clamp(0.1f + err * 0.4f, 0.0f, 1.0f);
     else if (err < -0.6f) cmd.brake = std::clamp(-err * 0.3f, 0.0f, 1.0f);
     if (cmd.throttle > 0.5f && std::fabs(speed) < 0.3f) {
         stuckTime_ += dt;
