@@ -199,6 +199,34 @@ void BM_DistrictFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DistrictFrame)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The game's own city scene as the player first sees it, under its follow camera.
+void BM_CityFrame(benchmark::State& state) {
+    registerAllTypes();
+    Engine::resetAll();
+    const std::string dataDir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/citydrive-bench-city";
+    Prefs::store().open(dataDir);
+    auto session = openSession(state, 1280, 720);
+    if (!session) return;
+    if (!SceneManager::loadSceneNow("City")) {
+        state.SkipWithError("the City scene does not load");
+        return;
+    }
+    session->frame(1.0f / 60);
+    for (auto _ : state) {
+        session->pumpEvents();
+        session->frame(1.0f / 60);
+    }
+    const auto& f = session->lastFrame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = f.drawCalls;
+    state.counters["meshesDrawn"] = f.objects;
+    state.counters["triangles"] = f.triangles;
+    session.reset();
+    Engine::resetAll();
+    Prefs::store().close();
+}
+BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // From no window to the first main-menu frame on screen: window, GL context, shaders, scene
 // load, one frame drawn and shown (the audio device opens just after that frame).
 void BM_StartToFirstMenuFrame(benchmark::State& state) {

@@ -50,6 +50,12 @@ bool sphereVisible(const std::array<Plane, 6>& planes, const Vec3& c, float r) {
     return true;
 }
 
+// Ground planes and flat road pieces lie on what they would shade: drawing them into the
+// shadow map only costs fill (the whole map, for a city's ground).
+bool flatOnTheGround(std::string_view mesh) {
+    return mesh == "plane" || mesh == "road_straight" || mesh == "road_crossing" || mesh == "road_curve";
+}
+
 void putColor(float* out, const Color& c) {
     out[0] = c.r;
     out[1] = c.g;
@@ -276,7 +282,7 @@ void SceneRenderer::drawShadows(const Vec3& focus, float radius, const RenderSet
     // Casters grouped by mesh only.
     std::map<GpuMesh*, std::vector<std::array<float, 16>>> casters;
     for (const Drawable& d : drawables_) {
-        if (!d.renderer->castShadows || d.renderer->material().transparent()) continue;
+        if (!d.renderer->castShadows || d.renderer->material().transparent() || flatOnTheGround(d.renderer->mesh)) continue;
         if (!sphereVisible(planes, d.centre, d.radius)) continue;
         std::array<float, 16> a;
         std::copy(glm::value_ptr(d.model), glm::value_ptr(d.model) + 16, a.begin());

@@ -72,8 +72,13 @@ float sunShadow(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - clamp(dot(n, -uSunDir), 0.0, 1.0);
     float bias = 0.0008 + 0.0025 * slope;
-    // One lookup: the linear-filtered comparison blends the four nearest texels.
-    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+    // Four linear-filtered comparisons half a texel apart: a soft 3x3 tent, not stair steps.
+    vec2 texel = 0.5 / vec2(textureSize(uShadowMap, 0));
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-texel.x, -texel.y), p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(texel.x, -texel.y), p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-texel.x, texel.y), p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(texel.x, texel.y), p.z - bias));
+    return lit * 0.25;
 }
 
 void main() {

@@ -200,7 +200,7 @@ def main_menu():
         ]),
     ], active=False)
     exit_window = obj("ExitWindow", [stretch(), image("#000000aa", "white", 0)], [
-        obj("Panel", [rect((0.5, 0.5), None, (0, 0), (620, 320)), image(PANEL, "rounded", 24)], [
+        obj("Panel", [rect((0.5, 0.5), None, (0, 0), (620, 320)), image("#16263dff", "rounded", 24)], [
             label("Question", "Leave the city?", (0.5, 1), (0, -80), (560, 60), 40, WHITE, 4, True),
             button("YesButton", "QUIT", (0.5, 0), (-140, 70), (220, 84), [act("/Menu#ExitConfirm", "Quit")], RED, 30,
                    WHITE),
