@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/Prefs.h"
+#include "game/missions/LevelManager.h"
 #include "game/missions/LevelTimer.h"
 #include "game/missions/WaypointController.h"
 
@@ -170,6 +171,22 @@ TEST_F(MissionController, TheStoryBeginsAtTheEndOfTheFirstCountdownNotAtThePress
     EXPECT_FALSE(Prefs::hasKey("WhichLevel"));
     stepSeconds(0.2);
     EXPECT_EQ(Prefs::getInt("WhichLevel"), 1);
+}
+
+TEST_F(MissionController, AStartRoutineIsMadeUnstartedAndRunsWhenHandedToTheController) {
+    Prefs::setInt("WhichLevel", 3);
+    loadStory(storyChains());
+    step(1);
+    auto* controller = static_cast<LevelManager*>(at("/Home")->getComponent("LevelManager"));
+    Routine unstarted = controller->StartLevel3();
+    stepSeconds(4);
+    EXPECT_FALSE(shown("/Chain3"));
+    controller->startRoutine(controller->StartLevel3());
+    stepSeconds(2.9);
+    EXPECT_FALSE(shown("/Chain3"));
+    stepSeconds(0.2);
+    EXPECT_TRUE(shown("/Chain3"));
+    EXPECT_TRUE(shown("/Objects/Level3Object"));
 }
 
 TEST_F(MissionController, LeavingTheSceneDuringTheCountdownLeavesTheStoryUnbegun) {
