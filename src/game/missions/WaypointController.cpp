@@ -269,16 +269,33 @@ Routine WaypointController::IncreaseTextAnimation() {
     else missions::warnMissing(*this, "checkPointMoney");
     int i = 0;
     const int j = Random::range(5, 25); // 5 to 24
+    countingUp_.push_back(j);
     do {
         Log::info("This is CoinAnimation");
         if (auto* label = checkPointMoney.get()) label->text = std::to_string(i) + "+";
         co_await waitSeconds(0.02);
         ++i;
     } while (i <= j);
-    // Read now: credits made elsewhere during the count-up are kept.
-    totalMoney = SavedProgress::addMoney(j);
-    checkPointBouns += j;
+    countingUp_.erase(std::find(countingUp_.begin(), countingUp_.end(), j));
+    creditBonus(j);
     if (auto* label = checkPointMoney.get()) label->gameObject().setActive(false);
+}
+
+void WaypointController::creditBonus(int amount) {
+    // Read now: credits made elsewhere during the count-up are kept.
+    totalMoney = SavedProgress::addMoney(amount);
+    checkPointBouns += amount;
+}
+
+void WaypointController::onDisable() {
+    // Hiding the chain (its last checkpoint retires it) drops the count-ups still running; the
+    // player has seen those bonuses, so they are paid at once instead of lost, and the label
+    // that would have stayed on screen is taken away.
+    if (gameObject().activeInHierarchy() || countingUp_.empty()) return;
+    for (const int amount : countingUp_) creditBonus(amount);
+    countingUp_.clear();
+    if (auto* label = checkPointMoney.get(); label && !label->gameObject().pendingDestroy())
+        label->gameObject().setActive(false);
 }
 
 void WaypointController::CalculateWaypoints() {

@@ -90,12 +90,17 @@ public:
 protected:
     void start() override;
     void update() override;
+    void onDisable() override;
 
 private:
     Transform* checkpointAt(int index) const;
     void setCounterLabels(const std::string& text);
     void storyStep(int mission, int k);
     void raceStep(int k);
+    void creditBonus(int amount);
+
+    // The amounts of the bonus count-ups still running (their routines die with the object).
+    std::vector<int> countingUp_;
 };
 
 } // namespace citydrive

@@ -169,6 +169,49 @@ TEST_F(MissionRewards, TwoOverlappingBonusesBothCredit) {
     EXPECT_FALSE(shown("/UI/CheckPointMoney"));
 }
 
+TEST_F(MissionRewards, RetiringTheChainDuringACountUpPaysTheBonusAtOnce) {
+    Prefs::setInt("Mode", 1);
+    Prefs::setInt("WhichLevel", 2);
+    Prefs::setInt("ToatlMoney", 0);
+    ChainSpec retiring{"Chain2", 5, 2};
+    retiring.retires = true;
+    std::vector<ChainSpec> chains = storyChains();
+    chains[1] = retiring;
+    loadStory(chains);
+    step(1);
+    showChain("Chain2");
+    for (int k = 1; k <= 3; ++k) {
+        reach("Chain2", k);
+        stepSeconds(1);
+    }
+    const int settled = money();
+    reach("Chain2", 4);
+    step(2);
+    EXPECT_TRUE(shown("/UI/CheckPointMoney"));
+    reach("Chain2", 5); // its action list hides the chain: the running count-up is cut short
+    EXPECT_FALSE(shown("/Chain2"));
+    EXPECT_FALSE(shown("/UI/CheckPointMoney"));
+    const int fourth = money() - settled - 550;
+    EXPECT_GE(fourth, 5);
+    EXPECT_LE(fourth, 24);
+    EXPECT_EQ(textAt("/UI/CompleteWindow/Bonus"), "Bouns      " + std::to_string(money() - 550) + "$");
+    stepSeconds(1);
+    EXPECT_EQ(money(), settled + fourth + 550); // paid once
+    // Switching only the component off keeps the count-up running; it pays once when it ends.
+    Prefs::setInt("WhichLevel", 1);
+    loadStory(storyChains());
+    step(1);
+    showChain("Chain1");
+    const int before = money();
+    reach("Chain1", 1);
+    chain("Chain1").setEnabled(false);
+    stepSeconds(1);
+    EXPECT_EQ(money() - before, chain("Chain1").checkPointBouns);
+    EXPECT_GE(chain("Chain1").checkPointBouns, 5);
+    EXPECT_LE(chain("Chain1").checkPointBouns, 24);
+    EXPECT_FALSE(shown("/UI/CheckPointMoney"));
+}
+
 TEST_F(MissionRewards, MissionEightReadsOneOfTwoBeforeAndAfterItsFirstCheckpoint) {
     Prefs::setInt("Mode", 1);
     Prefs::setInt("WhichLevel", 8);

@@ -55,11 +55,12 @@ Json chainObject(const ChainSpec& spec, int index) {
     for (int k = 1; k <= spec.checkpoints; ++k) {
         const std::string name = "Waypoint " + std::to_string(k);
         // Each checkpoint's action list shows its own mark, so tests see which lists ran.
-        list.push_back({{"waypointName", name},
-                        {"waypoint", root + "/" + name + "#Waypoint"},
-                        {"waypointEvent", Json::array({{{"target", "/Hits/" + spec.name + "/" + std::to_string(k)},
-                                                        {"op", "SetActive"},
-                                                        {"arg", true}}})}});
+        Json actions = Json::array({{{"target", "/Hits/" + spec.name + "/" + std::to_string(k)},
+                                     {"op", "SetActive"},
+                                     {"arg", true}}});
+        if (spec.retires && k == spec.checkpoints)
+            actions.push_back({{"target", root}, {"op", "SetActive"}, {"arg", false}});
+        list.push_back({{"waypointName", name}, {"waypoint", root + "/" + name + "#Waypoint"}, {"waypointEvent", actions}});
         checkpoints.push_back({{"name", name},
                                {"active", false},
                                {"position", {0, 0, 40 * k}},

@@ -21,6 +21,7 @@ struct ChainSpec {
     bool shown = false;   // shown when the scene starts (the race chain)
     int radius = 0;       // proximity distance of every checkpoint
     bool withPlayer = false; // the chain's player is /Player
+    bool retires = false;    // the last checkpoint's action list hides the chain
 };
 
 // The ten story chains with the checkpoint counts of the story table.
