@@ -45,9 +45,14 @@ void ContactDispatcher::add(const ContactSample& sIn) {
         s.impulseOnA = -s.impulseOnA;
     }
     const auto k = key(*s.a, *s.b);
-    auto it = index_.find(k);
+    // Points of one manifold come in a row: skip the lookup for the same pair.
+    std::unordered_map<std::uint64_t, std::size_t>::iterator it;
+    const bool same = lastKey_ == k && lastIndex_ < pairs_.size() && !pairs_[lastIndex_].dead;
+    if (!same) it = index_.find(k);
     std::size_t i;
-    if (it == index_.end() || pairs_[it->second].dead) {
+    if (same) {
+        i = lastIndex_;
+    } else if (it == index_.end() || pairs_[it->second].dead) {
         i = pairs_.size();
         Pair p;
         p.a = s.a;
@@ -61,6 +66,8 @@ void ContactDispatcher::add(const ContactSample& sIn) {
     } else {
         i = it->second;
     }
+    lastKey_ = k;
+    lastIndex_ = i;
     Pair& p = pairs_[i];
     if (!p.touching) {
         // First sight during this step.
@@ -83,6 +90,9 @@ void ContactDispatcher::deliver(std::size_t index, Kind kind, bool trigger) {
     // The pair list does not move while delivering (busy_), but handlers may end this pair
     // or destroy either side: everything is checked again before each call.
     if (!pairs_[index].refA || !pairs_[index].refB) return;
+    // Each side's rigid body, read before any handler runs (handlers may end either side).
+    const Ref<Rigidbody> bodies[2] = {pairs_[index].a->body ? pairs_[index].a->body->rigidbody : nullptr,
+                                      pairs_[index].b->body ? pairs_[index].b->body->rigidbody : nullptr};
     const int k = static_cast<int>(kind);
     const char* step = stepName(trigger, k);
     if (static_cast<int>(scratch_.size()) <= depth_) scratch_.resize(depth_ + 1);
@@ -103,7 +113,7 @@ void ContactDispatcher::deliver(std::size_t index, Kind kind, bool trigger) {
         if (!trigger) {
             col = &scratch_[depth_ - 1];
             col->collider = other;
-            col->rigidbody = other->attachedRigidbody();
+            col->rigidbody = bodies[1 - side].get();
             col->gameObject = &other->gameObject();
             col->transform = &other->transform();
             col->contacts.clear();
@@ -121,7 +131,7 @@ void ContactDispatcher::deliver(std::size_t index, Kind kind, bool trigger) {
 
         // The components of the collider's object, then those of its rigid body's object.
         GameObject* owners[2] = {&self->gameObject(), nullptr};
-        if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != owners[0])
+        if (Rigidbody* rb = bodies[side].get(); rb && &rb->gameObject() != owners[0])
             owners[1] = &rb->gameObject();
         const Ref<Collider> selfRef(self), otherRef(other);
         for (GameObject* ownerPtr : owners) {
@@ -203,6 +213,7 @@ void ContactDispatcher::compact() {
     if (std::none_of(pairs_.begin(), pairs_.end(), [](const Pair& p) { return p.dead; })) return;
     std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
     index_.clear();
+    lastKey_ = 0;
     for (std::size_t i = 0; i < pairs_.size(); ++i) index_.emplace(key(*pairs_[i].a, *pairs_[i].b), i);
 }
 
@@ -210,6 +221,7 @@ void ContactDispatcher::clear() {
     for (auto& p : pairs_) kill(p);
     pairs_.clear();
     index_.clear();
+    lastKey_ = 0;
 }
 
 std::size_t ContactDispatcher::touchingCount() const {

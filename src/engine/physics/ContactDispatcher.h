@@ -70,6 +70,8 @@ private:
     int busy_ = 0;  // delivering: the pair list must not move
     int depth_ = 0; // nested deliveries (a handler disabling a collider)
     std::vector<Collision> scratch_; // one per nesting depth, reused
+    std::uint64_t lastKey_ = 0;      // the pair the last sample went to (serials start at 1)
+    std::size_t lastIndex_ = 0;
 };
 
 } // namespace citydrive::physics_detail

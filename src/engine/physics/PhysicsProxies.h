@@ -95,6 +95,7 @@ struct BodyProxy {
     btTransform comOffset = btTransform::getIdentity(); // object frame -> body frame
 
     std::unique_ptr<btCompoundShape> compound;
+    bool direct = false; // the body uses its only collider's shape instead of the compound
     std::unique_ptr<btCollisionShape> placeholder; // a body without solid colliders
     std::unique_ptr<btRigidBody> body;
     // Shapes of colliders that left, still in the compound until it is built again.

@@ -57,7 +57,7 @@ RaycastHit makeHit(ColliderProxy* c, const btVector3& point, const btVector3& no
 }
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, QueryFilter f, bool all) : from_(from), to_(to), f_(f), all_(all) {
+    RayCallback(QueryFilter f, bool all) : f_(f), all_(all) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -79,7 +79,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
             m_collisionObject = r.m_collisionObject;
             return m_closestHitFraction;
         }
-        hits.assign(1, h);
+        best = h;
+        found = true;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         return r.m_hitFraction;
@@ -87,7 +88,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btVector3 from_, to_;
     QueryFilter f_;
     bool all_;
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit> hits; // every collider's nearest (all_)
+    RaycastHit best;              // the nearest (!all_)
+    bool found = false;
 };
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
@@ -137,29 +140,24 @@ PhysicsWorld::Impl& readyWorld() {
     return impl;
 }
 
-bool castRay(const Vec3& origin, const Vec3& direction, float maxDistance, QueryFilter f, bool all,
-             std::vector<RaycastHit>& out) {
+// Traces the ray into `cb`; false when the ray is degenerate.
+bool castRay(const Vec3& origin, const Vec3& direction, float maxDistance, RayCallback& cb) {
     const float len = glm::length(direction);
     if (!(len > 0) || !(maxDistance > 0) || !std::isfinite(len)) return false;
     const float dist = std::min(maxDistance, kMaxQueryDistance);
-    const Vec3 dir = direction / len;
-    const btVector3 from = toBt(origin), to = toBt(origin + dir * dist);
-    RayCallback cb(from, to, f, all);
-    readyWorld().world->rayTest(from, to, cb);
-    out = std::move(cb.hits);
-    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return !out.empty();
+    cb.from_ = toBt(origin);
+    cb.to_ = toBt(origin + direction / len * dist);
+    readyWorld().world->rayTest(cb.from_, cb.to_, cb);
+    return true;
 }
 
 } // namespace
 
 bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask, RaycastHit& hit,
                       QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits;
-    if (!castRay(origin, direction, maxDistance, QueryFilter{layerMask, triggers == QueryTriggerInteraction::Collide},
-                 false, hits))
-        return false;
-    hit = hits.front();
+    RayCallback cb(QueryFilter{layerMask, triggers == QueryTriggerInteraction::Collide}, false);
+    if (!castRay(origin, direction, maxDistance, cb) || !cb.found) return false;
+    hit = cb.best;
     return true;
 }
 
@@ -171,9 +169,10 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
 
 std::vector<RaycastHit> Physics::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
                                             QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits;
-    castRay(origin, direction, maxDistance, QueryFilter{layerMask, triggers == QueryTriggerInteraction::Collide}, true, hits);
-    return hits;
+    RayCallback cb(QueryFilter{layerMask, triggers == QueryTriggerInteraction::Collide}, true);
+    castRay(origin, direction, maxDistance, cb);
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return std::move(cb.hits);
 }
 
 bool Physics::sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, int layerMask,

@@ -169,6 +169,7 @@ void PhysicsWorld::Impl::rebuildIfEmpty() {
     steps = 0;
     used = false;
     anyHomeless = anyDirty = layersChanged = false;
+    sceneryAdded = rebalanceDelay = 0;
 }
 
 void PhysicsWorld::Impl::removeObject(std::unique_ptr<btCollisionObject>& object) {
@@ -295,6 +296,7 @@ void PhysicsWorld::Impl::buildScenery(ColliderProxy& p) {
     obj->setUserPointer(&p.tag);
     world->addCollisionObject(obj.get(), layerGroup(p.layer), static_cast<int>(PhysicsSettings::get().collides[p.layer & 31]));
     p.object = std::move(obj);
+    ++sceneryAdded;
 }
 
 void PhysicsWorld::Impl::applyGravity(BodyProxy& b) {
@@ -360,6 +362,9 @@ void PhysicsWorld::Impl::buildBody(BodyProxy& b) {
     }
     const bool solid = !b.children.empty();
     btCollisionShape* shape = b.compound.get();
+    // One collider at the body's own frame (the usual prop): its shape alone, no compound.
+    b.direct = b.children.size() == 1 && samePose(b.children[0]->localToBody, btTransform::getIdentity());
+    if (b.direct) shape = b.children[0]->shape.shape.get();
     if (!solid) {
         b.placeholder = std::make_unique<btSphereShape>(0.05f);
         shape = b.placeholder.get();
@@ -367,7 +372,7 @@ void PhysicsWorld::Impl::buildBody(BodyProxy& b) {
     const float mass = kinematic ? 0.0f : std::max(1e-3f, b.built.mass);
     btVector3 inertia(0, 0, 0);
     if (!kinematic) {
-        if (solid) b.compound->calculateLocalInertia(mass, inertia);
+        if (solid) shape->calculateLocalInertia(mass, inertia);
         else inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);
         // A flat or thin compound still needs to turn.
         const btScalar floor = 1e-4f * mass;
@@ -398,7 +403,7 @@ void PhysicsWorld::Impl::buildBody(BodyProxy& b) {
     if (solid && b.built.collisionDetection == static_cast<int>(CollisionDetectionMode::Continuous)) {
         // Swept when it moves more than its smallest half size in one sub-step.
         btVector3 mn, mx;
-        b.compound->getAabb(btTransform::getIdentity(), mn, mx);
+        shape->getAabb(btTransform::getIdentity(), mn, mx);
         const btVector3 half = (mx - mn) * 0.5f;
         const float r = std::max(0.01f, std::min({half.x(), half.y(), half.z()}));
         body.setCcdMotionThreshold(r);
@@ -512,7 +517,8 @@ void PhysicsWorld::Impl::syncBody(BodyProxy& b) {
         const btTransform rel = toBody * local;
         if (!samePose(rel, p->localToBody)) {
             p->localToBody = rel;
-            b.compound->updateChildTransform(p->childIndex, rel, true);
+            if (b.direct) rebuild = true; // it needs a compound now
+            else b.compound->updateChildTransform(p->childIndex, rel, true);
         }
     }
     for (ColliderProxy* p : b.triggers) {
@@ -650,7 +656,7 @@ WheelGround BulletWheelRays::cast(const Vec3& from, const Vec3& to, int layerMas
 
 } // namespace
 
-void PhysicsWorld::Impl::subStepBegin(int k, int n, float h, bool full) {
+void PhysicsWorld::Impl::subStepBegin(int k, int n, float h) {
     for (auto& up : bodies) {
         BodyProxy& b = *up;
         btRigidBody* body = b.body.get();
@@ -667,7 +673,6 @@ void PhysicsWorld::Impl::subStepBegin(int k, int n, float h, bool full) {
             body->applyTorque(toBt(b.torque));
             body->setAngularVelocity(body->getAngularVelocity() + toBt(b.angularAcceleration * h) * body->getAngularFactor());
         }
-        if (!full) continue;
         for (ColliderProxy* p : b.triggers)
             if (p->object) {
                 p->object->setWorldTransform(body->getWorldTransform() * p->localToBody);
@@ -692,9 +697,14 @@ void PhysicsWorld::Impl::subStepBegin(int k, int n, float h, bool full) {
 void PhysicsWorld::Impl::simulate(float dt, bool full) {
     const int n = PhysicsWorld::kSubSteps;
     const float h = dt / static_cast<float>(n);
+    if (!full) {
+        // Bullet alone, as a game without our layer on top would call it.
+        for (int k = 0; k < n; ++k) world->stepSimulation(h, 0, h);
+        return;
+    }
     for (int k = 0; k < n; ++k) {
-        if (full) contacts.beginSubStep();
-        subStepBegin(k, n, h, full);
+        contacts.beginSubStep();
+        subStepBegin(k, n, h);
         // One internal step of exactly h (no interpolation, no time carried over).
         world->stepSimulation(h, 0, h);
         for (auto& b : bodies) {
@@ -703,7 +713,7 @@ void PhysicsWorld::Impl::simulate(float dt, bool full) {
             const float maxW = std::max(0.0f, b->built.maxAngularVelocity);
             if (w.length2() > maxW * maxW) b->body->setAngularVelocity(w * (maxW / w.length()));
         }
-        if (full) gatherContacts();
+        gatherContacts();
     }
 }
 
@@ -720,11 +730,20 @@ void PhysicsWorld::Impl::gatherContacts() {
         if (!predictive.empty() && std::binary_search(predictive.begin(), predictive.end(), m)) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // A side with one collider is the same for every point: look it up once.
+        const auto single = [](const btCollisionObject* o) {
+            const auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+            return tag && (tag->collider || (tag->body && tag->body->children.size() <= 1));
+        };
+        const bool single0 = single(o0), single1 = single(o1);
+        ColliderProxy* const fixed0 = single0 ? colliderOf(o0, -1) : nullptr;
+        ColliderProxy* const fixed1 = single1 ? colliderOf(o1, -1) : nullptr;
+        if ((single0 && !fixed0) || (single1 && !fixed1)) continue;
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kTouchDistance) continue;
-            ColliderProxy* c0 = colliderOf(o0, pt.m_index0);
-            ColliderProxy* c1 = colliderOf(o1, pt.m_index1);
+            ColliderProxy* c0 = single0 ? fixed0 : colliderOf(o0, pt.m_index0);
+            ColliderProxy* c1 = single1 ? fixed1 : colliderOf(o1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             ContactSample s;
             s.a = c0;
@@ -777,6 +796,13 @@ void PhysicsWorld::Impl::step(float dt) {
     simulate(dt, true);
     writeBack();
     ++steps;
+    // A scene's scenery goes into Bullet's tree of fixed objects one by one over the first
+    // steps; rebalance that tree once it is all there, so rays and sweeps stay cheap.
+    if (sceneryAdded >= kRebalanceAfter && ++rebalanceDelay > 2) {
+        broadphase->optimize();
+        sceneryAdded = 0;
+        rebalanceDelay = 0;
+    }
     contacts.dispatch();
     stepping = false;
     rebuildIfEmpty();

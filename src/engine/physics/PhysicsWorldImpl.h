@@ -76,6 +76,9 @@ struct PhysicsWorld::Impl {
     bool used = false;         // anything was ever added since the last rebuild
     bool stepping = false;     // inside step(): rebuilding must wait
     long steps = 0;
+    static constexpr int kRebalanceAfter = 64;
+    int sceneryAdded = 0;   // since the broadphase was last rebalanced
+    int rebalanceDelay = 0; // steps waited for the new scenery to settle in the fixed tree
     // Predictive (continuous collision) manifolds of the last sub-step, sorted: not contacts.
     std::vector<const btPersistentManifold*> predictive;
 
@@ -105,7 +108,7 @@ struct PhysicsWorld::Impl {
     void syncScenery(ColliderProxy& p);
     void step(float dt);
     void simulate(float dt, bool full);
-    void subStepBegin(int k, int n, float h, bool full);
+    void subStepBegin(int k, int n, float h);
     void gatherContacts();
     void writeBack();
 

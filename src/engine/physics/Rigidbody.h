@@ -3,8 +3,9 @@
 // rigid body of their own (one compound shape). Y is up; units are metres, kilograms, seconds.
 //
 // Fields (scene names): mass, drag, angularDrag, useGravity, isKinematic, constraints,
-// centerOfMass, collisionDetection, maxAngularVelocity, sleepThreshold. Assigning a field in
-// code takes effect at the next physics step; the setters apply at once.
+// centerOfMass, collisionDetection (0 discrete, 1 continuous), maxAngularVelocity,
+// sleepThreshold. Assigning a field in code takes effect at the next physics step; the setters
+// apply at once. The body collides on its own object's layer; queries test each collider's.
 //
 // drag / angularDrag are exponential decay rates per second (v *= exp(-drag * t)).
 // A kinematic body is moved by its transform (or movePosition/moveRotation); it pushes dynamic
