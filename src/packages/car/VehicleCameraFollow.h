@@ -2,7 +2,10 @@
 // Places its object (the camera rig) behind and above `target` after physics (late frame
 // step), following the target's heading smoothly; with a `lineOfSightMask` it pulls in front
 // of walls between the car and the camera. Snaps into place when enabled or retargeted.
+// The smoothing works on the camera's offset from the car, so it does not fall behind a fast
+// car; it only softens turns, bumps and jumps.
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/TypeRegistry.h"
 
 namespace citydrive {
@@ -13,7 +16,7 @@ public:
     float distance = 6;
     float height = 2.2f;
     float lookAtHeight = 1;
-    float positionSmoothTime = 0.12f;  // seconds to close most of the gap
+    float positionSmoothTime = 0.12f; // seconds to close most of the gap
     float headingSmoothTime = 0.3f;
     // Below this speed (m/s) the camera follows the car's nose; above it, where it goes.
     float velocityHeadingSpeed = 2;
@@ -43,7 +46,8 @@ private:
     float wantedHeading() const;
     void place(float dt, bool instant);
 
-    float heading_ = 0;   // degrees
+    float heading_ = 0;    // degrees
+    Vec3 offset_{0, 0, 0}; // camera position minus target position
     bool placed_ = false;
     Transform* lastTarget_ = nullptr;
 };

@@ -13,18 +13,23 @@
 // (positive local z) ones steering, the driven axle from the settings, rear ones with the
 // handbrake. `visual` transforms of the list follow their wheel's pose every frame.
 //
-// Settings: `preset` (0..4, see CarSettings) is applied when the car wakes unless
-// `customSettings` is set, in which case `settings` is used as given.
-#include <vector>
-
+// Against the direction of travel (above 1 m/s) the throttle brakes instead of driving. With no
+// throttle and no brake a car that has come to rest is held by a light parking brake, so that
+// it stands still without creeping. Brakes never lock the wheels (they stay just below what
+// each tyre can carry); the handbrake does.
+//
+// Settings: `preset` (a CarPreset: name or index, see CarSettings) is applied when the car
+// wakes unless `customSettings` is set, in which case `settings` is used as given.
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/TypeRegistry.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "packages/car/CarSettings.h"
 
-namespace citydrive {
+#include <vector>
 
-class Rigidbody;
+namespace citydrive {
 
 struct VehicleWheel {
     Ref<WheelCollider> wheel;
@@ -49,7 +54,7 @@ public:
     float brakeInput = 0;
     float handbrakeInput = 0;
 
-    int preset = 0;
+    CarPreset preset = CarPreset::Compact;
     bool customSettings = false;
     CarSettings settings;
     std::vector<VehicleWheel> wheels;
@@ -59,12 +64,16 @@ public:
     // Signed speed along the car's forward axis, m/s (negative rolling backwards).
     float speed() const;
     float speedKmh() const { return speed() * 3.6f; }
-    // Current gear: 1.. forwards, 0 neutral (standing, no throttle, or shifting), -1 reverse.
+    // Current gear: 1.. forwards, 0 neutral (standing without throttle), -1 reverse. A shift
+    // keeps showing the gear being changed into while the drive is cut (shifting()).
     int currentGear() const { return gear_; }
+    bool shifting() const { return shiftTimer_ > 0; }
     float engineRpm() const { return rpm_; }
     // Engine revolutions from idle (0) to the limiter (1).
     float engineRpm01() const;
     int groundedWheelCount() const;
+    // Current steering angle of the steered wheels, degrees (positive right).
+    float steerAngle() const { return steerAngle_; }
     Rigidbody* body() const;
 
     // Upright (keeps its heading), lifted clear of the ground, speed zero, neutral gear.
@@ -96,17 +105,29 @@ protected:
 
 private:
     void collectWheels();
+    void pairAxles();
     void updateGearbox(float dt, float forwardSpeed, float throttle);
     float engineTorqueAt(float rpm) const;
-    float drivenWheelRpm() const;
-    void driveWheels(float dt);
+    float currentRatio() const;
+    float drivenWheelRpm(float forwardSpeed) const;
+    void driveWheels(float throttle, float brake, float forwardSpeed);
+    void applyAerodynamics(Rigidbody& rb, float forwardSpeed);
+    void applyAntiRoll(Rigidbody& rb);
     void releaseWheels();
+    void poseVisuals();
 
+    struct Axle {
+        int left = -1;
+        int right = -1;
+    };
+
+    Ref<Rigidbody> body_;
+    std::vector<Axle> axles_;
+    bool autoWheels_ = false; // wheels found below the object (flags follow the settings)
     int gear_ = 0;
     float rpm_ = 0;
     float shiftTimer_ = 0;
-    float steerAngle_ = 0;   // current smoothed steering, degrees
-    bool settingsApplied_ = false;
+    float steerAngle_ = 0; // current smoothed steering, degrees
 };
 
 } // namespace citydrive

@@ -7,14 +7,14 @@
 //                   input; the shared input, telemetry and camera follow it.
 // The object of a car is not switched on or off here. At start it disables every car and
 // selects `selectedIndex`; games change that by overriding start().
-#include <vector>
-
 #include "engine/Component.h"
 #include "engine/TypeRegistry.h"
 #include "packages/car/VehicleCameraFollow.h"
 #include "packages/car/VehicleController.h"
 #include "packages/car/VehicleStandardInput.h"
 #include "packages/car/VehicleTelemetry.h"
+
+#include <vector>
 
 namespace citydrive {
 

@@ -12,11 +12,10 @@
 #include "engine/Component.h"
 #include "engine/KeyCode.h"
 #include "engine/TypeRegistry.h"
+#include "engine/physics/Rigidbody.h"
+#include "packages/car/VehicleController.h"
 
 namespace citydrive {
-
-class Rigidbody;
-class VehicleController;
 
 class VehiclePause : public Component {
 public:

@@ -13,12 +13,12 @@
 //
 // Games extend it through the virtual hooks: inputAllowed() (an input gate),
 // readRawInputs(), mapThrottleAndBrake() and writeInputs().
-#include <string>
-
 #include "engine/Component.h"
 #include "engine/KeyCode.h"
 #include "engine/TypeRegistry.h"
 #include "packages/car/VehicleController.h"
+
+#include <string>
 
 namespace citydrive {
 

@@ -16,9 +16,9 @@ public:
     float gaugeMaxSpeed = 260;
 
     // All 0 without a target.
-    float speed() const;       // m/s, signed (negative backwards)
-    float speedKmh() const;    // km/h, signed
-    int gear() const;          // negative in reverse, 0 neutral
+    float speed() const;    // m/s, signed (negative backwards)
+    float speedKmh() const; // km/h, signed
+    int gear() const;       // negative in reverse, 0 neutral
     float engineRpm() const;
     float engineRpm01() const;
     float throttle() const;
