@@ -122,6 +122,21 @@ void CharacterMover::fixedUpdate() {
     } else if (gravityMultiplier != 1) {
         rb->addForce(Physics::gravity() * ((gravityMultiplier - 1) * dt), ForceMode::VelocityChange);
     }
+    land(*rb, dt);
+}
+
+void CharacterMover::land(Rigidbody& rb, float dt) {
+    // Falling fast, the capsule would sink into the ground for a step before the contact
+    // pushes it out: arrive on the ground instead.
+    Vec3 v = rb.velocity();
+    if (v.y >= 0) return;
+    const float travel = -v.y * dt;
+    Vec3 p, n;
+    if (!groundRay(feet() + Vec3(0, kProbeLift, 0), kProbeLift + travel, p, n)) return;
+    const float gap = std::max(0.0f, feet().y - p.y);
+    if (gap >= travel) return;
+    v.y = -gap / dt;
+    rb.setVelocity(v);
 }
 
 } // namespace citydrive

@@ -61,6 +61,7 @@ protected:
 private:
     bool groundRay(const Vec3& origin, float length, Vec3& point, Vec3& normal) const;
     void stepUp(Rigidbody& rb, const Vec3& direction);
+    void land(Rigidbody& rb, float dt);
     bool movingByRootMotion() const;
 
     Vec3 desired_{0, 0, 0};
