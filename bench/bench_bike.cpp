@@ -63,3 +63,4 @@ void BM_BikeStep(benchmark::State& state) {
 BENCHMARK(BM_BikeStep)->Args({1, 1})->Args({1, 0})->Args({2, 1})->Args({2, 0})->Unit(benchmark::kMicrosecond);
 
 } // namespace
+BENCHMARK_MAIN();
