@@ -24,8 +24,8 @@ namespace {
 void buildWorld(int bikes, bool riding) {
     registerAllTypes();
     Engine::resetAll();
-    std::string scene = R"({"objects": [{"name": "Ground", "position": [0, -0.5, 0],
-        "components": [{"type": "BoxCollider", "size": [4000, 1, 4000]}]})";
+    std::string scene = R"({"objects": [{"name": "Ground",
+        "components": [{"type": "MeshCollider", "mesh": "plane", "size": [3000, 1, 3000]}]})";
     for (int i = 0; i < bikes; ++i)
         scene += R"(, {"template": "Motorbike", "name": "Bike)" + std::to_string(i) + R"(", "position": [)" +
                  std::to_string(i * 5) + ", 0.05, 0]}";

@@ -146,8 +146,8 @@ void BikeController::drive(Rigidbody& rb, float dt) {
     throttle_ = throttleIn;
 
     const float limit = steerLimit(std::abs(v));
-    steer_ = math::moveTowards(steer_, steerIn * limit, settings.steerSpeed * dt);
-    steer_ = std::clamp(steer_, -limit, limit);
+    steerCommand_ = math::moveTowards(steerCommand_, steerIn * limit, settings.steerSpeed * dt);
+    steerCommand_ = std::clamp(steerCommand_, -limit, limit);
 
     WheelCollider* rear = wheel(0);
     WheelCollider* front = wheel(1);
@@ -189,13 +189,15 @@ void BikeController::drive(Rigidbody& rb, float dt) {
     if (front) {
         front->motorTorque = 0;
         front->brakeTorque = frontBrake;
-        front->steerAngle = steer_;
     }
 }
 
 void BikeController::balance(Rigidbody& rb, float dt) {
+    WheelCollider* front = wheel(1);
     if (!isGrounded()) {
         targetLean_ = 0; // in the air the auto-leveller, if any, takes over
+        steer_ = steerCommand_;
+        if (front) front->steerAngle = steer_;
         return;
     }
     const Vec3 fwd = flat(transform().forward());
@@ -204,17 +206,33 @@ void BikeController::balance(Rigidbody& rb, float dt) {
     const float v = currentSpeed;
     const float maxLean = std::clamp(settings.maxLeanAngle, 0.0f, 80.0f);
 
-    // The lean at which gravity balances the turn this steering makes at this speed.
+    // The lean at which gravity balances the turn the rider asks for at this speed.
     const float wheelBase = std::max(0.2f, settings.wheelBase);
-    float target = std::atan(v * v * std::tan(steer_ * math::kDeg2Rad) / (kGravity * wheelBase)) * math::kRad2Deg;
+    float target = std::atan(v * v * std::tan(steerCommand_ * math::kDeg2Rad) / (kGravity * wheelBase)) * math::kRad2Deg;
     if (in) target += std::clamp(in->leanInput, -1.0f, 1.0f) * settings.riderLeanAngle;
-    targetLean_ = std::clamp(target, -maxLean, maxLean);
+    // The rider leans in and out at a human pace, however fast the bars are flicked.
+    targetLean_ = math::moveTowards(targetLean_, std::clamp(target, -maxLean, maxLean), settings.leanSpeed * dt);
+
+    // At speed the bars follow the lean, as on a real bike: the front wheel turns as much as
+    // the present lean can carry, so the tyres never push the bike over while it leans in.
+    // At walking pace the bars follow the rider's steering.
+    const float lean = leanAngle() * math::kDeg2Rad;
+    const float limit = steerLimit(std::abs(v));
+    float byLean = steerCommand_;
+    if (std::abs(v) > 0.5f)
+        byLean = std::atan(kGravity * wheelBase * std::tan(lean) / (v * v)) * math::kRad2Deg;
+    const float blend = std::clamp((std::abs(v) - 2.0f) / 4.0f, 0.0f, 1.0f);
+    steer_ = std::clamp(math::lerp(steerCommand_, byLean, blend), -limit, limit);
+    if (front) front->steerAngle = steer_;
 
     const Vec3 omega = rb.angularVelocity();
-    const float lean = leanAngle() * math::kDeg2Rad;
     const float leanRate = -glm::dot(omega, fwd); // rad/s, positive leaning further right
-    const float accel = settings.leanStiffness * (targetLean_ * math::kDeg2Rad - lean) - settings.leanDamping * leanRate;
-    Vec3 change = -fwd * (accel * dt);
+    // The spring-damper on the roll, with its damping taken implicitly so that a stiff setting
+    // stays stable at the physics step: the tyres tip a light bike over fast once it leans
+    // more or less than its turn needs.
+    const float error = targetLean_ * math::kDeg2Rad - lean;
+    const float newRate = (leanRate + settings.leanStiffness * error * dt) / (1 + std::max(0.0f, settings.leanDamping) * dt);
+    Vec3 change = -fwd * (newRate - leanRate);
     // Rider weight back (negative) lifts the front; forward presses it down.
     if (in && in->wheelieInput != 0) change += right * (std::clamp(in->wheelieInput, -1.0f, 1.0f) * settings.wheelieStrength * dt);
     rb.setAngularVelocity(omega + change);
@@ -241,6 +259,7 @@ void BikeController::resetBike(float lift) {
     Physics::syncTransforms();
     crashed = false;
     steer_ = 0;
+    steerCommand_ = 0;
     targetLean_ = 0;
 }
 

@@ -4,10 +4,11 @@
 // its BikeInput every physics step while it is enabled.
 //
 // Balance: a lean controller holds the bike at the lean its turn needs (the angle whose
-// tangent is speed x yaw rate / g, from the steering angle and the speed, plus the rider's side
-// lean), limited to maxLeanAngle, by a spring-damper on the roll rate. Steering is limited by
-// speed so that the turn never asks for more lean than that. The controller is off while the
-// bike is in the air and while it is crashed.
+// tangent is speed x yaw rate / g, from the rider's steering and the speed, plus the rider's
+// side lean), limited to maxLeanAngle, by a spring-damper on the roll rate. Steering is limited
+// by speed so that the turn never asks for more lean than that; at speed the front wheel turns
+// as far as the present lean carries (the bike leans in first, then turns). The controller is
+// off while the bike is in the air and while it is crashed.
 //
 // Crashed (`crashed`): no drive, steering and brake inputs are ignored, nothing holds the bike
 // upright (it is given a slight push to the side it leans to, so that it does fall over).
@@ -100,7 +101,8 @@ private:
     void releaseWheels();
     float steerLimit(float speed) const;
 
-    float steer_ = 0;       // current bar angle, degrees
+    float steer_ = 0;        // current bar angle, degrees
+    float steerCommand_ = 0; // the rider's smoothed, speed-limited steering, degrees
     float targetLean_ = 0;  // degrees
     float throttle_ = 0;
     Quat handlebarsRest_{1, 0, 0, 0};

@@ -42,8 +42,9 @@ struct BikeSettings {
 
     // Lean controller: a spring-damper on the roll towards the lean the turn needs.
     float maxLeanAngle = 45;          // degrees
-    float leanStiffness = 60;         // 1/s^2
-    float leanDamping = 14;           // 1/s
+    float leanStiffness = 4000;        // 1/s^2: roll acceleration per radian off the target
+    float leanDamping = 150;           // 1/s: of the roll rate
+    float leanSpeed = 80;             // degrees a second the aimed lean may change
     float riderLeanAngle = 8;         // degrees of extra lean at full side lean input
     float wheelieStrength = 4;        // rad/s^2 of pitch at full wheelie input (on the ground)
 
@@ -74,6 +75,7 @@ struct BikeSettings {
             .field("maxLeanAngle", &BikeSettings::maxLeanAngle)
             .field("leanStiffness", &BikeSettings::leanStiffness)
             .field("leanDamping", &BikeSettings::leanDamping)
+            .field("leanSpeed", &BikeSettings::leanSpeed)
             .field("riderLeanAngle", &BikeSettings::riderLeanAngle)
             .field("wheelieStrength", &BikeSettings::wheelieStrength);
     }

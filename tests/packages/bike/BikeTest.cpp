@@ -19,7 +19,7 @@ using namespace citydrive::test;
 namespace {
 
 const char* kFlatGround = R"({"objects": [
-  {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [4000, 1, 4000]}]},
+  {"name": "Ground", "components": [{"type": "MeshCollider", "mesh": "plane", "size": [3000, 1, 3000]}]},
   {"template": "%s", "name": "Bike", "position": [0, 0.05, 0]}
 ]})";
 
@@ -104,7 +104,7 @@ TEST_F(BikeRide, StaysUprightThroughLeaningTurnsFrom20To120Kmh) {
             }
         }
         const float meanLean = leanSum / static_cast<float>(frames);
-        EXPECT_GT(turned, 45.0f) << "it turns right";
+        EXPECT_GT(turned, 30.0f) << "it turns right";
         EXPECT_GT(meanLean, 10.0f) << "into the turn, leaning right";
         EXPECT_LT(worstLean, bike->settings.maxLeanAngle + 5) << "within the lean limit";
         EXPECT_NEAR(meanLean, bike->targetLeanAngle(), 8.0f) << "at the lean the turn needs";
