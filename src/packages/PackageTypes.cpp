@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "packages/bike/BikeTypes.h"
 #include "packages/car/CarTypes.h"
+#include "packages/character/CharacterTypes.h"
 #include "packages/input/InputTypes.h"
 
 namespace citydrive {
@@ -13,5 +14,6 @@ void registerPackageTypes() {
     registerInputTypes();
     registerCarTypes();
     registerBikeTypes();
+    registerCharacterTypes();
 }
 } // namespace citydrive

@@ -230,10 +230,8 @@ bool Animator::play(std::string_view stateName, int layer, float normalizedTime)
     return true;
 }
 
-AnimatorStateInfo Animator::currentState(int layer) const {
+AnimatorStateInfo Animator::infoOf(int layer, const Playing& p) const {
     AnimatorStateInfo info;
-    if (layer < 0 || layer >= layerCount()) return info;
-    const Playing& p = layers_[static_cast<std::size_t>(layer)].current;
     const StateRef s = stateRef(layer, p.state);
     if (!s.state) return info;
     info.name = s.state->name;
@@ -243,17 +241,14 @@ AnimatorStateInfo Animator::currentState(int layer) const {
     return info;
 }
 
+AnimatorStateInfo Animator::currentState(int layer) const {
+    if (layer < 0 || layer >= layerCount()) return {};
+    return infoOf(layer, layers_[static_cast<std::size_t>(layer)].current);
+}
+
 AnimatorStateInfo Animator::nextState(int layer) const {
-    AnimatorStateInfo info;
-    if (!isInTransition(layer)) return info;
-    const Playing& p = layers_[static_cast<std::size_t>(layer)].next;
-    const StateRef s = stateRef(layer, p.state);
-    if (!s.state) return info;
-    info.name = s.state->name;
-    info.length = stateLength(s);
-    info.normalizedTime = static_cast<float>(p.time / info.length);
-    info.loop = s.clip && s.clip->loop;
-    return info;
+    if (!isInTransition(layer)) return {};
+    return infoOf(layer, layers_[static_cast<std::size_t>(layer)].next);
 }
 
 bool Animator::isInTransition(int layer) const {

@@ -148,6 +148,7 @@ private:
     StateRef stateRef(int layer, int state) const;
     int findStateIndex(int layer, std::string_view name) const;
     float stateLength(const StateRef& s) const;
+    AnimatorStateInfo infoOf(int layer, const Playing& p) const;
     bool conditionsHold(const AnimatorTransition& t) const;
     bool exitTimeReached(const AnimatorTransition& t, const StateRef& s, double before, double after) const;
     void consumeTriggers(const AnimatorTransition& t);

@@ -1,0 +1,7 @@
+#include "packages/character/CharacterTypes.h"
+
+#include "packages/character/CharacterMover.h"
+
+namespace citydrive {
+void registerCharacterTypes() { TypeRegistry::add<CharacterMover>("CharacterMover"); }
+} // namespace citydrive
