@@ -170,6 +170,19 @@ std::unique_ptr<PlatformSession> openSession(benchmark::State& state, int w, int
     return nullptr;
 }
 
+// Frames drawn as fast as they go, with the last frame's figures as counters.
+void measureFrames(benchmark::State& state, PlatformSession& session) {
+    for (auto _ : state) {
+        session.pumpEvents();
+        session.frame(1.0f / 60);
+    }
+    const auto& f = session.lastFrame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = f.drawCalls;
+    state.counters["meshesDrawn"] = f.objects;
+    state.counters["triangles"] = f.triangles;
+}
+
 void BM_DistrictFrame(benchmark::State& state) {
     registerAllTypes();
     Engine::resetAll();
@@ -184,16 +197,8 @@ void BM_DistrictFrame(benchmark::State& state) {
         if (!session->renderToImage(1280, 720, image, error) || !writePng(shot, image, error))
             state.SkipWithError(error.c_str());
     }
-    for (auto _ : state) {
-        session->pumpEvents();
-        session->frame(1.0f / 60);
-    }
-    const auto& f = session->lastFrame();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["drawCalls"] = f.drawCalls;
-    state.counters["meshesDrawn"] = f.objects;
+    measureFrames(state, *session);
     state.counters["objects"] = objects;
-    state.counters["triangles"] = f.triangles;
     session.reset();
     Engine::resetAll();
 }
@@ -212,15 +217,7 @@ void BM_CityFrame(benchmark::State& state) {
         return;
     }
     session->frame(1.0f / 60);
-    for (auto _ : state) {
-        session->pumpEvents();
-        session->frame(1.0f / 60);
-    }
-    const auto& f = session->lastFrame();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["drawCalls"] = f.drawCalls;
-    state.counters["meshesDrawn"] = f.objects;
-    state.counters["triangles"] = f.triangles;
+    measureFrames(state, *session);
     session.reset();
     Engine::resetAll();
     Prefs::store().close();

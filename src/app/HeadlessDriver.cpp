@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "app/Script.h"
+#include "app/ScriptFile.h"
 #include "engine/Application.h"
-#include "engine/Assets.h"
 #include "engine/FrameLoop.h"
 #include "engine/Log.h"
 
@@ -13,19 +13,7 @@ namespace citydrive {
 
 int runHeadless(const Options& o) {
     std::optional<ScriptRunner> runner;
-    if (o.script) {
-        const auto text = Assets::readText(*o.script);
-        if (!text) {
-            std::fprintf(stderr, "citydrive: cannot read the script %s\n", o.script->string().c_str());
-            return 2;
-        }
-        auto parsed = parseScript(*text, o.script->filename().string());
-        if (!parsed.error.empty()) {
-            std::fprintf(stderr, "citydrive: %s\n", parsed.error.c_str());
-            return 2;
-        }
-        runner.emplace(std::move(parsed.commands), o.script->filename().string(), stdout);
-    }
+    if (!loadScriptFile(o, runner)) return 2;
     // Without a script or a frame count the game runs until it quits.
     long frame = 0;
     while (true) {

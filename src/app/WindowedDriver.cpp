@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/Script.h"
-#include "engine/Assets.h"
+#include "app/ScriptFile.h"
 
 #ifdef CITYDRIVE_HAS_PLATFORM
 #include "platform/PlatformDriver.h"
@@ -23,19 +23,7 @@ bool windowAvailable() {
 #ifdef CITYDRIVE_HAS_PLATFORM
 int runWindowedGame(const Options& o) {
     std::optional<ScriptRunner> runner;
-    if (o.script) {
-        const auto text = Assets::readText(*o.script);
-        if (!text) {
-            std::fprintf(stderr, "citydrive: cannot read the script %s\n", o.script->string().c_str());
-            return 2;
-        }
-        auto parsed = parseScript(*text, o.script->filename().string());
-        if (!parsed.error.empty()) {
-            std::fprintf(stderr, "citydrive: %s\n", parsed.error.c_str());
-            return 2;
-        }
-        runner.emplace(std::move(parsed.commands), o.script->filename().string(), stdout);
-    }
+    if (!loadScriptFile(o, runner)) return 2;
     PlatformOptions p;
     p.width = o.width;
     p.height = o.height;

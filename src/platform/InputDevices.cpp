@@ -188,6 +188,7 @@ bool InputDevices::handle(const SDL_Event& e) {
             Log::info("input: gamepad disconnected");
             // Nothing stays held by a pad that is gone.
             for (int k = 0; k < static_cast<int>(KeyCode::Count); ++k) setKey(static_cast<KeyCode>(k), Gamepad, false);
+            stickY_ = throttle_ = brake_ = 0;
             const char* axes[] = {"Horizontal", "Vertical", "Throttle", "Brake"};
             for (int i = 0; i < 4; ++i) setAxis(axes[i], 0, axisHeld_[i]);
             if (lastPad_ == e.cdevice.which) lastPad_ = pads_.empty() ? -1 : pads_.begin()->first;
@@ -206,11 +207,20 @@ bool InputDevices::handle(const SDL_Event& e) {
         switch (e.caxis.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX: setAxis("Horizontal", std::abs(v) < kStickDeadZone ? 0 : v, axisHeld_[0]); break;
         // Stick up is negative in SDL, positive for the game.
-        case SDL_CONTROLLER_AXIS_LEFTY: setAxis("Vertical", std::abs(v) < kStickDeadZone ? 0 : -v, axisHeld_[1]); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: setAxis("Throttle", v < kTriggerDeadZone ? 0 : v, axisHeld_[2]); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: setAxis("Brake", v < kTriggerDeadZone ? 0 : v, axisHeld_[3]); break;
+        case SDL_CONTROLLER_AXIS_LEFTY: stickY_ = std::abs(v) < kStickDeadZone ? 0 : -v; break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            throttle_ = v < kTriggerDeadZone ? 0 : v;
+            setAxis("Throttle", throttle_, axisHeld_[2]);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            brake_ = v < kTriggerDeadZone ? 0 : v;
+            setAxis("Brake", brake_, axisHeld_[3]);
+            break;
         default: break;
         }
+        // The car drives on "Vertical": the stick when it is pushed, else the triggers
+        // (right forward, left back), as racing games map them.
+        setAxis("Vertical", stickY_ != 0 ? stickY_ : throttle_ - brake_, axisHeld_[1]);
         return true;
     }
     default: return false;
@@ -240,6 +250,7 @@ void InputDevices::releaseAll() {
         held_[static_cast<std::size_t>(k)] = 0;
         Input::setKey(static_cast<KeyCode>(k), false);
     }
+    stickY_ = throttle_ = brake_ = 0;
     const char* axes[] = {"Horizontal", "Vertical", "Throttle", "Brake"};
     for (int i = 0; i < 4; ++i) setAxis(axes[i], 0, axisHeld_[i]);
     for (auto& [id, f] : fingers_) f.touch.phase = TouchPhase::Ended;

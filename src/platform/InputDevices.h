@@ -5,7 +5,8 @@
 // rumbles the gamepad in use.
 //
 // Gamepad: left stick -> axes "Horizontal" / "Vertical" (held as overrides while off
-// centre), triggers -> axes "Throttle" / "Brake", D-pad -> arrow keys, A -> Space and
+// centre), triggers -> axes "Throttle" / "Brake" and, while the stick is centred, "Vertical"
+// (right trigger forward, left back), D-pad -> arrow keys, A -> Space and
 // JoystickButton0, B -> Escape and JoystickButton1, X -> JoystickButton2, Y -> JoystickButton3,
 // LB/RB -> JoystickButton4/5, Back -> JoystickButton6, Start -> Return and JoystickButton7,
 // stick clicks -> JoystickButton8/9.
@@ -55,6 +56,7 @@ private:
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     SDL_JoystickID lastPad_ = -1;
     bool axisHeld_[4] = {false, false, false, false};
+    float stickY_ = 0, throttle_ = 0, brake_ = 0;
     struct Finger {
         int id;
         Touch touch;

@@ -1,0 +1,14 @@
+#pragma once
+// Reads and parses the --script file for either driver.
+#include <optional>
+
+#include "app/Options.h"
+#include "app/Script.h"
+
+namespace citydrive {
+
+// The runner for options.script (none when no script was given). When the file cannot be
+// read or parsed, says why on stderr and returns false (exit status 2).
+bool loadScriptFile(const Options& options, std::optional<ScriptRunner>& runner);
+
+} // namespace citydrive
