@@ -269,6 +269,67 @@ TEST_F(AnimatorTest, RootMotionFromForwardAndTurnMovesOnlyWhenAskedFor) {
     EXPECT_EQ(a->transform().position(), before);
 }
 
+TEST_F(AnimatorTest, EachLayerRunsItsOwnStateMachineAndOnlyTheFirstMovesTheRoot) {
+    GameObject* g = World::createObject("Hero");
+    auto* a = g->addComponent<Animator>();
+    a->applyRootMotion = true;
+    AnimatorController c = AnimatorController::locomotion();
+    AnimationClip punch;
+    punch.name = "PunchClip";
+    punch.length = 0.5f;
+    c.clips.push_back(punch);
+    // An upper-body layer whose states would walk the root if that layer could move it.
+    AnimatorLayer upper;
+    upper.name = "Upper Body";
+    upper.defaultState = "Arms";
+    upper.states = {{"Arms", "", 1, 1.0f}, {"Punching", "PunchClip", 1, 1.0f}};
+    upper.transitions = {{"Arms", "Punching", {{"Punch", ConditionMode::If, 0}}, false, 1, 0},
+                         {"Punching", "Arms", {}, true, 1, 0}};
+    c.layers.push_back(upper);
+    a->setController(c);
+    step(1);
+    ASSERT_EQ(a->layerCount(), 2);
+    EXPECT_EQ(a->currentStateName(0), "Grounded");
+    EXPECT_EQ(a->currentStateName(1), "Arms");
+
+    struct Case {
+        const char* what;
+        bool onGround, punch;
+        const char* base;
+        const char* upperState;
+    } cases[] = {
+        {"a punch changes only the upper layer", true, true, "Grounded", "Punching"},
+        {"leaving the ground changes only the base layer", false, true, "Airborne", "Punching"},
+    };
+    for (const auto& k : cases) {
+        a->setBool("OnGround", k.onGround);
+        a->setBool("Punch", k.punch);
+        step(2);
+        EXPECT_EQ(a->currentStateName(0), k.base) << k.what;
+        EXPECT_EQ(a->currentStateName(1), k.upperState) << k.what;
+    }
+    // The punch clip's normalised time runs in its layer; at its end the layer goes back.
+    a->setBool("Punch", false);
+    const float t0 = a->currentState(1).normalizedTime;
+    stepSeconds(0.25);
+    EXPECT_NEAR(a->currentState(1).normalizedTime - t0, 0.5f, 0.05f);
+    EXPECT_FLOAT_EQ(a->currentState(1).length, 0.5f);
+    stepSeconds(0.3);
+    EXPECT_EQ(a->currentStateName(1), "Arms");
+
+    // Airborne in the base layer: no root motion, whatever the upper layer's states say.
+    a->setFloat("Forward", 1);
+    const Vec3 before = g->transform().position();
+    stepSeconds(0.5);
+    EXPECT_EQ(a->velocity(), Vec3(0));
+    EXPECT_EQ(g->transform().position(), before);
+    // Playing a state by name in one layer leaves the other alone.
+    EXPECT_TRUE(a->play("Punching", 1));
+    step(1);
+    EXPECT_EQ(a->currentStateName(1), "Punching");
+    EXPECT_EQ(a->currentStateName(0), "Airborne");
+}
+
 TEST_F(AnimatorTest, AnimatorSpeedAndTimeScaleScaleItsTime) {
     Animator* a = locomotionAnimator();
     AnimatorController c;

@@ -11,53 +11,12 @@
 #include "packages/bike/BikeInput.h"
 #include "packages/bike/IKChain.h"
 #include "packages/bike/NitrousManager.h"
-#include "support/TestWorld.h"
+#include "BikeFixture.h"
 
 using namespace citydrive;
 using namespace citydrive::test;
 
 namespace {
-
-const char* kFlatGround = R"({"objects": [
-  {"name": "Ground", "components": [{"type": "MeshCollider", "mesh": "plane", "size": [3000, 1, 3000]}]},
-  {"template": "%s", "name": "Bike", "position": [0, 0.05, 0]}
-]})";
-
-float headingOf(const Transform& t) {
-    const Vec3 f = t.forward();
-    return std::atan2(f.x, f.z) * math::kRad2Deg;
-}
-
-float wrap180(float a) { return std::fmod(a + 540.0f, 360.0f) - 180.0f; }
-
-class BikeRide : public WorldTest {
-protected:
-    void ride(const char* templateName) {
-        char scene[512];
-        std::snprintf(scene, sizeof scene, kFlatGround, templateName);
-        loadSceneText(scene);
-        GameObject* g = at("/Bike");
-        ASSERT_NE(g, nullptr);
-        bike = g->getComponent<BikeController>();
-        rb = g->getComponent<Rigidbody>();
-        ASSERT_TRUE(bike && rb);
-        input = g->addComponent<BikeInput>();
-        bike->inputs = input;
-        stepSeconds(1.0); // settle on the suspension
-    }
-    // Starts rolling straight ahead at `speed` m/s.
-    void launch(float speed) { rb->setVelocity(bike->transform().forward() * speed); }
-    // Throttle towards a speed, as a rider would.
-    void holdSpeed(float target) { input->vInput = std::clamp((target - bike->currentSpeed) * 0.5f, 0.0f, 1.0f); }
-    float maxSlip(int wheel) const {
-        WheelHit hit;
-        return bike->wheel(wheel)->getGroundHit(hit) ? hit.forwardSlip : 0.0f;
-    }
-
-    BikeController* bike = nullptr;
-    BikeInput* input = nullptr;
-    Rigidbody* rb = nullptr;
-};
 
 TEST_F(BikeRide, StandsOnItsWheelsAtRest) {
     ride("Motorbike");

@@ -2,6 +2,8 @@
 // landing without sinking, and walking by the animator's root motion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Rigidbody.h"
@@ -18,7 +20,7 @@ const char* kStreet = R"({"objects": [
   {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [100, 1, 100]}]},
   {"name": "Kerb", "position": [0, 0.075, 4.5], "components": [{"type": "BoxCollider", "size": [20, 0.15, 5]}]},
   {"name": "Wall", "position": [-30, 0.3, 3], "components": [{"type": "BoxCollider", "size": [10, 0.6, 1]}]},
-  {"name": "Hero", "position": [%g, %g, 0], "components": [
+  {"name": "Hero", "position": [%g, %g, %g], "components": [
      {"type": "Rigidbody", "mass": 70},
      {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
      {"type": "CharacterMover", "useRootMotion": false}]}
@@ -26,9 +28,10 @@ const char* kStreet = R"({"objects": [
 
 class Character : public WorldTest {
 protected:
-    void spawn(float x, float height) {
+    void spawn(float x, float height, float z = 0) {
         char scene[1024];
-        std::snprintf(scene, sizeof scene, kStreet, x, height);
+        std::snprintf(scene, sizeof scene, kStreet, static_cast<double>(x), static_cast<double>(height),
+                      static_cast<double>(z));
         loadSceneText(scene);
         mover = at("/Hero")->getComponent<CharacterMover>();
         ASSERT_NE(mover, nullptr);
@@ -50,35 +53,58 @@ TEST_F(Character, WalksUpAKerbButNotAWall) {
     struct Case {
         const char* what;
         float x;
+        float speed;
         float endFeet;
         bool passes;
-    } cases[] = {{"kerb of 15 cm", 0, 0.15f, true}, {"wall of 60 cm", -30, 0.0f, false}};
+    } cases[] = {{"kerb of 15 cm at a walk", 0, 1.6f, 0.15f, true},
+                 {"kerb of 15 cm at a run", 0, 5.5f, 0.15f, true},
+                 {"wall of 60 cm at a walk", -30, 1.6f, 0.0f, false},
+                 {"wall of 60 cm at a run", -30, 5.5f, 0.0f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         spawn(c.x, 0);
         stepSeconds(0.5);
-        mover->move(Vec3(0, 0, 1.6f));
-        stepSeconds(3.0);
+        mover->move(Vec3(0, 0, c.speed));
+        float lowest = 100;
+        for (int i = 0; i < 60 * 3 && mover->transform().position().z < 6.0f; ++i) {
+            step(1);
+            lowest = std::min(lowest, feetY());
+        }
         EXPECT_NEAR(feetY(), c.endFeet, 0.03f);
+        EXPECT_GT(lowest, -0.03f) << "never sinks while walking";
         if (c.passes) EXPECT_GT(mover->transform().position().z, 3.0f);
         else EXPECT_LT(mover->transform().position().z, 2.6f);
         EXPECT_TRUE(mover->isGrounded());
+        EXPECT_NEAR(mover->transform().up().y, 1.0f, 1e-4f) << "stays upright";
     }
 }
 
 TEST_F(Character, LandsWithoutSinking) {
-    spawn(0, 6);
-    float lowest = 100;
-    bool wasAirborne = false;
-    for (int i = 0; i < 60 * 3; ++i) {
-        step(1);
-        lowest = std::min(lowest, feetY());
-        wasAirborne = wasAirborne || !mover->isGrounded();
+    struct Case {
+        const char* what;
+        float z;
+        float height;
+        float groundY;
+    } cases[] = {{"a step down of 1 m", 0, 1, 0},
+                 {"a fall of 6 m", 0, 6, 0},
+                 {"a fall of 25 m", 0, 25, 0},
+                 {"a fall of 12 m onto the kerb", 4.5f, 12, 0.15f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        spawn(0, c.height, c.z);
+        float lowest = 100;
+        bool wasAirborne = false;
+        for (int i = 0; i < 60 * 4; ++i) {
+            step(1);
+            lowest = std::min(lowest, feetY());
+            wasAirborne = wasAirborne || !mover->isGrounded();
+        }
+        EXPECT_TRUE(wasAirborne);
+        EXPECT_TRUE(mover->isGrounded());
+        EXPECT_GT(lowest, c.groundY - 0.05f) << "never sinks into the ground";
+        EXPECT_NEAR(feetY(), c.groundY, 0.02f);
+        EXPECT_LT(glm::length(mover->body()->velocity()), 0.05f) << "and comes to rest";
     }
-    EXPECT_TRUE(wasAirborne);
-    EXPECT_TRUE(mover->isGrounded());
-    EXPECT_GT(lowest, -0.05f) << "never sinks into the ground";
-    EXPECT_NEAR(feetY(), 0.0f, 0.02f);
 }
 
 TEST_F(Character, WalksByRootMotionWhenAsked) {

@@ -1,0 +1,233 @@
+// What the game's bike layer relies on in the bike package: wheel order (0 rear and driven,
+// 1 front and steered), the five riding values and their ranges, combined brakes, the crashed
+// flag ignoring every input, a disabled controller, the auto-leveller, the chase camera's
+// target and the engine note.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/World.h"
+#include "engine/audio/AudioSource.h"
+#include "packages/bike/AutoLeveller.h"
+#include "packages/bike/BikeEngineAudio.h"
+#include "packages/bike/ThirdPersonCamera.h"
+#include "BikeFixture.h"
+
+using namespace citydrive;
+using namespace citydrive::test;
+
+namespace {
+
+const char* const kTemplates[] = {"Motorbike", "Bicycle"};
+
+TEST_F(BikeRide, WheelZeroIsTheDrivenRearWheelAndWheelOneTheSteeredFront) {
+    for (const char* name : kTemplates) {
+        SCOPED_TRACE(name);
+        ride(name);
+        ASSERT_EQ(bike->wheelColliders.size(), 2u);
+        const float rearZ = bike->transform().inverseTransformPoint(bike->wheel(0)->transform().position()).z;
+        const float frontZ = bike->transform().inverseTransformPoint(bike->wheel(1)->transform().position()).z;
+        EXPECT_LT(rearZ, frontZ);
+
+        input->vInput = 1;
+        input->hzInput = 1;
+        stepSeconds(0.5);
+        EXPECT_GT(bike->wheel(0)->motorTorque, 0.0f) << "the rear wheel drives";
+        EXPECT_EQ(bike->wheel(1)->motorTorque, 0.0f);
+        EXPECT_GT(bike->wheel(1)->steerAngle, 1.0f) << "the front wheel steers right";
+        EXPECT_EQ(bike->wheel(0)->steerAngle, 0.0f);
+        EXPECT_GT(bike->currentSpeed, 0.5f);
+    }
+}
+
+TEST_F(BikeRide, BrakesFollowTheBrakeControlsAndTheCombineSetting) {
+    struct Case {
+        const char* name;
+        bool combineBrakes;      // the controller's setting
+        bool combineBrakeInputs; // the input's setting
+        float vInput, frontBreak;
+        bool rearBrakes, frontBrakes;
+    } cases[] = {
+        {"throttle held back: rear only", false, false, -1, 0, true, false},
+        {"front brake: front only", false, false, 0, 1, false, true},
+        {"combined, throttle held back: both", true, false, -1, 0, true, true},
+        {"combined, front brake: both", true, false, 0, 1, true, true},
+        {"combined by the input, front brake: both", false, true, 0, 1, true, true},
+        {"combined, no brake: none", true, false, 0.5f, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ride("Motorbike");
+        bike->combineBrakes = c.combineBrakes;
+        input->combineBrakeInputs = c.combineBrakeInputs;
+        launch(12);
+        step(2);
+        input->vInput = c.vInput;
+        input->frontBreakInput = c.frontBreak;
+        step(1);
+        EXPECT_EQ(bike->wheel(0)->brakeTorque > 0, c.rearBrakes);
+        EXPECT_EQ(bike->wheel(1)->brakeTorque > 0, c.frontBrakes);
+        if (c.rearBrakes && c.frontBrakes) {
+            EXPECT_FLOAT_EQ(bike->wheel(0)->brakeTorque, bike->settings.rearBrakeTorque);
+            EXPECT_FLOAT_EQ(bike->wheel(1)->brakeTorque, bike->settings.frontBrakeTorque);
+        }
+    }
+}
+
+TEST_F(BikeRide, RidingValuesBeyondTheirRangesActAsTheirLimits) {
+    struct Case {
+        const char* name;
+        float vInput, frontBreak, hz;
+        float sameVInput, sameFrontBreak, sameHz; // in-range values that must ride the same
+    } cases[] = {
+        {"throttle 3", 3, 0, 0, 1, 0, 0},
+        {"throttle -3 (rolling: brake)", -3, 0, 0, -1, 0, 0},
+        {"front brake 2", 0, 2, 0, 0, 1, 0},
+        {"front brake -1", 0, -1, 0, 0, 0, 0},
+        {"steering -4", 0.3f, 0, -4, 0.3f, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        float motor[2], rearBrake[2], frontBrake[2], steer[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            ride("Motorbike");
+            launch(8);
+            step(2);
+            input->vInput = pass == 0 ? c.vInput : c.sameVInput;
+            input->frontBreakInput = pass == 0 ? c.frontBreak : c.sameFrontBreak;
+            input->hzInput = pass == 0 ? c.hz : c.sameHz;
+            step(10);
+            motor[pass] = bike->wheel(0)->motorTorque;
+            rearBrake[pass] = bike->wheel(0)->brakeTorque;
+            frontBrake[pass] = bike->wheel(1)->brakeTorque;
+            steer[pass] = bike->wheel(1)->steerAngle;
+        }
+        EXPECT_FLOAT_EQ(motor[0], motor[1]);
+        EXPECT_FLOAT_EQ(rearBrake[0], rearBrake[1]);
+        EXPECT_FLOAT_EQ(frontBrake[0], frontBrake[1]);
+        EXPECT_NEAR(steer[0], steer[1], 1e-3f);
+    }
+}
+
+TEST_F(BikeRide, CrashedBikeIgnoresThrottleBrakesAndSteering) {
+    struct Case {
+        const char* name;
+        float vInput, frontBreak, hz;
+    } cases[] = {{"full throttle", 1, 0, 0}, {"throttle back", -1, 0, 0}, {"front brake", 0, 1, 0}, {"steering", 0, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ride("Motorbike");
+        launch(8);
+        step(2);
+        bike->crashed = true;
+        step(1);
+        const float bars = bike->wheel(1)->steerAngle;
+        input->vInput = c.vInput;
+        input->frontBreakInput = c.frontBreak;
+        input->hzInput = c.hz;
+        step(20);
+        for (int w = 0; w < 2; ++w) {
+            EXPECT_EQ(bike->wheel(w)->motorTorque, 0.0f);
+            EXPECT_EQ(bike->wheel(w)->brakeTorque, 0.0f);
+        }
+        EXPECT_EQ(bike->wheel(1)->steerAngle, bars) << "the bars are not turned";
+        EXPECT_TRUE(bike->crashed) << "only a reset clears it";
+    }
+}
+
+TEST_F(BikeRide, DisabledControllerCoastsAndTheLevellerHoldsItUp) {
+    for (const char* name : kTemplates) {
+        SCOPED_TRACE(name);
+        ride(name);
+        ASSERT_NE(bike->getComponent<AutoLeveller>(), nullptr);
+        launch(8);
+        input->vInput = 1;
+        step(5);
+        ASSERT_GT(bike->wheel(0)->motorTorque, 0.0f);
+        bike->setEnabled(false);
+        input->frontBreakInput = 1; // a disabled controller reads nothing
+        step(1);
+        for (int w = 0; w < 2; ++w) {
+            EXPECT_EQ(bike->wheel(w)->motorTorque, 0.0f);
+            EXPECT_EQ(bike->wheel(w)->brakeTorque, 0.0f);
+        }
+        stepSeconds(1.0);
+        const float v = glm::dot(rb->velocity(), bike->transform().forward());
+        EXPECT_GT(v, 6.0f) << "it rolls on without drive or brakes";
+        EXPECT_LT(v, 8.5f);
+        EXPECT_LT(std::abs(bike->leanAngle()), 10.0f) << "the auto-leveller keeps it up";
+    }
+}
+
+TEST_F(BikeRide, AutoLevellerRightsTheBikeInTheAir) {
+    struct Case {
+        const char* name;
+        bool leveller;
+        bool levelled;
+    } cases[] = {{"with the leveller", true, true}, {"without", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ride("Motorbike", 60);
+        step(1);
+        bike->getComponent<AutoLeveller>()->setEnabled(c.leveller);
+        rb->setRotation(math::fromEuler(Vec3(20, 0, 30)));
+        stepSeconds(2.0);
+        ASSERT_FALSE(bike->isGrounded()) << "still falling";
+        const Vec3 up = bike->transform().up();
+        const float tilt = std::acos(std::clamp(up.y, -1.0f, 1.0f)) * math::kRad2Deg;
+        if (c.levelled) EXPECT_LT(tilt, 6.0f);
+        else EXPECT_GT(tilt, 25.0f);
+    }
+}
+
+TEST_F(BikeRide, ChaseCameraFollowsBehindAndLooksAtItsTarget) {
+    ride("Motorbike");
+    GameObject* camObject = World::createObject("BikeCam");
+    auto* cam = camObject->addComponent<ThirdPersonCamera>();
+    cam->SetTarget(&bike->gameObject());
+    step(1);
+    const Vec3 bikePos = bike->transform().position();
+    const Vec3 camPos = camObject->transform().position();
+    EXPECT_NEAR(camPos.y - bikePos.y, cam->height, 0.05f);
+    EXPECT_NEAR(glm::length(Vec2(camPos.x - bikePos.x, camPos.z - bikePos.z)), cam->distance, 0.05f);
+    EXPECT_LT(glm::dot(camPos - bikePos, bike->transform().forward()), -cam->distance * 0.9f) << "behind it";
+    const Vec3 aim = glm::normalize(bikePos + Vec3(0, cam->lookAtHeight, 0) - camPos);
+    EXPECT_GT(glm::dot(camObject->transform().forward(), aim), 0.999f);
+
+    // Looking at a follow point on the model moves the camera there at once.
+    GameObject* point = at("/Bike/CameraTarget");
+    ASSERT_NE(point, nullptr);
+    cam->LookAt(point);
+    EXPECT_EQ(cam->target.get(), &point->transform());
+    const Vec3 toPoint = glm::normalize(point->transform().position() + Vec3(0, cam->lookAtHeight, 0) -
+                                        camObject->transform().position());
+    EXPECT_GT(glm::dot(camObject->transform().forward(), toPoint), 0.999f);
+
+    // When the bike turns round the camera swings round behind it over time.
+    rb->setRotation(math::fromEuler(Vec3(0, 90, 0)));
+    step(1);
+    EXPECT_GT(glm::dot(camObject->transform().position() - bike->transform().position(), bike->transform().forward()),
+              -1.0f) << "it does not jump";
+    stepSeconds(2.0);
+    EXPECT_LT(glm::dot(camObject->transform().position() - bike->transform().position(), bike->transform().forward()),
+              -cam->distance * 0.9f);
+}
+
+TEST_F(BikeRide, EngineNoteRisesWithRevsAndThrottle) {
+    ride("Motorbike");
+    auto* note = bike->getComponent<BikeEngineAudio>();
+    auto* source = bike->getComponent<AudioSource>();
+    ASSERT_TRUE(note && source);
+    source->setEnabled(true);
+    step(2);
+    EXPECT_TRUE(source->isPlaying());
+    const float idlePitch = source->pitch, idleVolume = source->volume;
+    EXPECT_NEAR(idlePitch, note->minPitch, 0.05f);
+    EXPECT_NEAR(idleVolume, note->idleVolume, 0.01f);
+    input->vInput = 1;
+    for (int i = 0; i < 600 && bike->engineRpm01() < 0.6f; ++i) step(1);
+    EXPECT_GT(source->pitch, idlePitch + 0.4f * (note->maxPitch - note->minPitch));
+    EXPECT_NEAR(source->volume, note->fullThrottleVolume, 0.01f);
+}
+
+} // namespace
