@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
 #include "packages/bike/AutoLeveller.h"
 #include "packages/bike/BikeEngineAudio.h"
 #include "packages/bike/ThirdPersonCamera.h"
@@ -38,6 +40,25 @@ TEST_F(BikeRide, WheelZeroIsTheDrivenRearWheelAndWheelOneTheSteeredFront) {
         EXPECT_EQ(bike->wheel(0)->steerAngle, 0.0f);
         EXPECT_GT(bike->currentSpeed, 0.5f);
     }
+}
+
+TEST_F(BikeRide, WheelsFoundBelowTheBikeAreTakenRearFirst) {
+    // A bike built in code with its front wheel first among its children and no wheel list.
+    GameObject* g = World::createObject("Scooter");
+    g->setActive(false);
+    g->addComponent<Rigidbody>();
+    GameObject* front = World::createObject("Front", &g->transform());
+    front->transform().setLocalPosition(Vec3(0, 0.4f, 0.6f));
+    front->addComponent<WheelCollider>();
+    GameObject* rear = World::createObject("Rear", &g->transform());
+    rear->transform().setLocalPosition(Vec3(0, 0.4f, -0.6f));
+    rear->addComponent<WheelCollider>();
+    auto* scooter = g->addComponent<BikeController>();
+    g->setActive(true);
+    ASSERT_EQ(scooter->wheelColliders.size(), 2u);
+    EXPECT_EQ(&scooter->wheel(0)->gameObject(), rear);
+    EXPECT_EQ(&scooter->wheel(1)->gameObject(), front);
+    EXPECT_EQ(scooter->wheel(2), nullptr);
 }
 
 TEST_F(BikeRide, BrakesFollowTheBrakeControlsAndTheCombineSetting) {
@@ -132,6 +153,46 @@ TEST_F(BikeRide, CrashedBikeIgnoresThrottleBrakesAndSteering) {
         }
         EXPECT_EQ(bike->wheel(1)->steerAngle, bars) << "the bars are not turned";
         EXPECT_TRUE(bike->crashed) << "only a reset clears it";
+    }
+}
+
+TEST_F(BikeRide, RidesUpAKerbWithoutASuddenLossOfSpeed) {
+    // A raised pavement 15 cm above the road, its edge 20 m ahead, crossed head on.
+    struct Case {
+        const char* templateName;
+        float kmh;
+    } cases[] = {{"Motorbike", 25}, {"Motorbike", 60}, {"Bicycle", 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.templateName) + " at " + std::to_string(c.kmh));
+        ride(c.templateName);
+        GameObject* kerb = World::createObject("Pavement");
+        kerb->setActive(false);
+        kerb->transform().setPosition(Vec3(0, 0.075f, 20 + 50));
+        kerb->addComponent<BoxCollider>()->size = Vec3(40, 0.15f, 100);
+        kerb->setActive(true);
+        const float target = c.kmh / 3.6f;
+        launch(target);
+        float worstLoss = 0, worstLean = 0;
+        float windowStart = glm::length(rb->velocity());
+        int frames = 0;
+        while (bike->transform().position().z < 30 && frames < 60 * 8) {
+            holdSpeed(target);
+            step(1);
+            ++frames;
+            // The crash rule of the game's bike layer: speed lost over windows of 0.05 s.
+            if (frames % 3 == 0) {
+                const float now = glm::length(rb->velocity());
+                worstLoss = std::max(worstLoss, windowStart - now);
+                windowStart = now;
+            }
+            worstLean = std::max(worstLean, std::abs(bike->leanAngle()));
+        }
+        EXPECT_GT(bike->transform().position().z, 30.0f) << "up on the pavement";
+        EXPECT_LT(worstLoss, 3.0f) << "a kerb is no crash";
+        EXPECT_LT(worstLean, 10.0f);
+        stepSeconds(0.5);
+        EXPECT_TRUE(bike->wheel(0)->isGrounded() && bike->wheel(1)->isGrounded());
+        EXPECT_GT(bike->transform().position().y, 0.1f);
     }
 }
 
