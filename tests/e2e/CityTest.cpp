@@ -4,10 +4,16 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
 #include "game/drive/RoadGraph.h"
+#include "packages/car/VehicleCameraFollow.h"
+#include "packages/car/VehicleController.h"
 #include "support/TestWorld.h"
 
 namespace citydrive::test {
@@ -79,6 +85,92 @@ TEST_F(CityTest, RoadGraphIsConnectedAndLiesOnTheRoadPieces) {
         EXPECT_TRUE(runway || onPiece(mid)) << "edge " << e.from << "-" << e.to << " has no road under its middle";
     }
 }
+
+TEST_F(CityTest, ThePlayerStartsInTheRealCarUnderTheFollowCamera) {
+    loadScene("City");
+    GameObject* car = World::findWithTag("car");
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(car->getComponent<VehicleController>(), nullptr);
+    auto* body = car->getComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_EQ(car->getComponentsInChildren<WheelCollider>().size(), 4u);
+
+    GameObject* camera = World::findWithTag("MainCamera");
+    ASSERT_NE(camera, nullptr);
+    auto* follow = camera->getComponent<VehicleCameraFollow>();
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->target.get(), &car->transform());
+
+    // Settled on its four wheels on the road, standing still, the label at 0.
+    stepSeconds(2);
+    EXPECT_EQ(car->getComponent<VehicleController>()->groundedWheelCount(), 4);
+    EXPECT_GT(car->transform().up().y, 0.99f);
+    EXPECT_LT(std::fabs(car->getComponent<VehicleController>()->speedKmh()), 0.5f);
+    EXPECT_EQ(at("/Canvas/DriveUi/SpeedPanel/Speed")->getComponent<Text>()->text, "0 KM/H");
+    // The camera is behind the car (the car faces east at the start) and above it.
+    const Vec3 toCamera = camera->transform().position() - car->transform().position();
+    EXPECT_LT(glm::dot(toCamera, car->transform().forward()), -4.0f);
+    EXPECT_GT(toCamera.y, 1.0f);
+}
+
+// The player's controls reach the car: the arrow keys and WASD through the named axes, and a
+// gamepad's stick, which the platform layer hands to the same axes as a held value.
+struct Control {
+    const char* name;
+    KeyCode throttleKey; // KeyCode::None: the stick instead
+    KeyCode steerKey;
+    float stickX, stickY;
+};
+
+class CityDrivingTest : public CityTest, public ::testing::WithParamInterface<Control> {};
+
+TEST_P(CityDrivingTest, ThrottleAndSteeringDriveTheCarAndTheLabelShowsItsSpeed) {
+    const Control& c = GetParam();
+    loadScene("City");
+    stepSeconds(1);
+    GameObject* car = World::findWithTag("car");
+    ASSERT_NE(car, nullptr);
+    const Vec3 start = car->transform().position();
+    const Vec3 forward = car->transform().forward();
+    auto* vc = car->getComponent<VehicleController>();
+    ASSERT_NE(vc, nullptr);
+
+    const auto hold = [&](bool down) {
+        if (c.throttleKey != KeyCode::None) {
+            Input::setKey(c.throttleKey, down);
+        } else if (down) {
+            Input::setAxisOverride("Vertical", c.stickY);
+        } else {
+            Input::clearAxisOverride("Vertical");
+        }
+    };
+    hold(true);
+    stepSeconds(3);
+    const Vec3 moved = car->transform().position() - start;
+    EXPECT_GT(glm::dot(moved, forward), 8.0f) << "the car did not drive ahead";
+    EXPECT_GT(vc->speedKmh(), 20.0f);
+    const std::string shown = at("/Canvas/DriveUi/SpeedPanel/Speed")->getComponent<Text>()->text;
+    const int shownKmh = std::stoi(shown);
+    EXPECT_NEAR(shownKmh, vc->speedKmh(), 2.0f) << shown;
+    EXPECT_NE(shown.find(" KM/H"), std::string::npos) << shown;
+
+    // Steering right turns the car's heading clockwise (from +x towards -z seen from above).
+    if (c.steerKey != KeyCode::None) Input::setKey(c.steerKey, true);
+    else Input::setAxisOverride("Horizontal", c.stickX);
+    stepSeconds(0.8);
+    const Vec3 f = car->transform().forward();
+    EXPECT_LT(f.z, -0.05f) << "heading " << f.x << ", " << f.z;
+    if (c.steerKey != KeyCode::None) Input::setKey(c.steerKey, false);
+    else Input::clearAxisOverride("Horizontal");
+    hold(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, CityDrivingTest,
+                         ::testing::Values(Control{"ArrowKeys", KeyCode::UpArrow, KeyCode::RightArrow, 0, 0},
+                                           Control{"Wasd", KeyCode::W, KeyCode::D, 0, 0},
+                                           Control{"GamepadStick", KeyCode::None, KeyCode::None, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace citydrive::test
