@@ -12,6 +12,7 @@
 #include "game/missions/MissionObjects.h"
 #include "game/missions/StoryMissions.h"
 #include "game/state/SavedKeys.h"
+#include "packages/vibration/Vibration.h"
 
 namespace citydrive {
 
@@ -21,6 +22,8 @@ constexpr int kRaceReward = 500;
 constexpr float kRaceExperience = 50;
 constexpr float kExperiencePerStar = 100;
 constexpr const char* kArrowName = "Waypoint Arrow";
+// A short buzz after each value of the bonus count-up.
+constexpr int kBonusVibrationMs = 30;
 } // namespace
 
 void WaypointComponents::describe(StructBuilder<WaypointComponents>& s) {
@@ -274,6 +277,7 @@ Routine WaypointController::IncreaseTextAnimation() {
         Log::info("This is CoinAnimation");
         if (auto* label = checkPointMoney.get()) label->text = std::to_string(i) + "+";
         co_await waitSeconds(0.02);
+        Vibration::vibrate(kBonusVibrationMs);
         ++i;
     } while (i <= j);
     countingUp_.erase(std::find(countingUp_.begin(), countingUp_.end(), j));

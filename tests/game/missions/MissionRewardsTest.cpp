@@ -4,6 +4,7 @@
 
 #include "MissionScene.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/Prefs.h"
@@ -11,6 +12,7 @@
 #include "game/missions/CheckPointTimer.h"
 #include "game/missions/WaypointController.h"
 #include "game/state/SavedKeys.h"
+#include "packages/vibration/Vibration.h"
 
 using namespace citydrive;
 using namespace citydrive::test;
@@ -73,10 +75,12 @@ TEST_F(MissionRewards, EachStoryMissionCountsPaysAndMovesTheStoryOn) {
         int bonuses = 0;
         for (int k = 1; k < c.checkpoints; ++k) {
             const int before = money();
+            at("/UI/MissionArea")->setActive(true);
             reach(name, k);
             EXPECT_TRUE(shown("/Hits/" + name + "/" + std::to_string(k)));
             counterIs(std::to_string(k) + c.suffix);
             EXPECT_TRUE(shown("/UI/Count"));
+            EXPECT_FALSE(shown("/UI/MissionArea")) << k;
             stepSeconds(1.0); // the longest count-up takes 25 waits of 0.02 s (two frames each)
             const int bonus = money() - before;
             EXPECT_GE(bonus, 5) << k;
@@ -88,8 +92,13 @@ TEST_F(MissionRewards, EachStoryMissionCountsPaysAndMovesTheStoryOn) {
             EXPECT_FALSE(shown("/UI/CompleteWindow"));
         }
         const std::size_t coinLines = Log::count("This is CoinAnimation");
+        // A credit after the last bonus: the reward is added to the stored money, not to the
+        // chain's own copy of it.
+        SavedProgress::addMoney(40);
         const int before = money();
+        at("/UI/MissionArea")->setActive(true);
         reach(name, c.checkpoints);
+        EXPECT_FALSE(shown("/UI/MissionArea"));
         counterIs(std::to_string(c.checkpoints) + c.suffix);
         EXPECT_EQ(money(), before + c.reward);
         EXPECT_EQ(Prefs::getInt("WhichLevel"), c.mission + 1);
@@ -111,7 +120,7 @@ TEST_F(MissionRewards, EachStoryMissionCountsPaysAndMovesTheStoryOn) {
         // The completing checkpoint pays no bonus.
         stepSeconds(1);
         EXPECT_EQ(Log::count("This is CoinAnimation"), coinLines);
-        EXPECT_EQ(money(), 1000 + 300 + bonuses + c.reward);
+        EXPECT_EQ(money(), 1000 + 300 + 40 + bonuses + c.reward);
     }
 }
 
@@ -122,8 +131,10 @@ TEST_F(MissionRewards, TheBonusCountsUpOnScreenAndIsCreditedAtTheEnd) {
     loadStory(storyChains());
     step(1);
     showChain("Chain1");
+    const double startedAt = Time::time();
     reach("Chain1", 1);
     EXPECT_TRUE(shown("/UI/CheckPointMoney"));
+    EXPECT_TRUE(Vibration::requests().empty()); // the first buzz follows the first wait
     std::vector<std::string> seen{textAt("/UI/CheckPointMoney")};
     int frames = 0;
     bool externalDone = false;
@@ -148,6 +159,15 @@ TEST_F(MissionRewards, TheBonusCountsUpOnScreenAndIsCreditedAtTheEnd) {
     EXPECT_EQ(Log::count("This is CoinAnimation"), static_cast<std::size_t>(j + 1));
     // One value every 0.02 s at least: the whole count-up takes (j + 1) waits.
     EXPECT_GE(frames * kFrame, (j + 1) * 0.02f - 1e-4f);
+    // A 30 ms buzz after each value's wait: j + 1 of them, 0.02 s or more apart.
+    const auto& buzzes = Vibration::requests();
+    ASSERT_EQ(buzzes.size(), static_cast<std::size_t>(j + 1));
+    double previous = startedAt;
+    for (const Vibration::Request& b : buzzes) {
+        EXPECT_EQ(b.milliseconds, 30);
+        EXPECT_GE(b.time - previous, 0.02 - 1e-6);
+        previous = b.time;
+    }
 }
 
 TEST_F(MissionRewards, TwoOverlappingBonusesBothCredit) {
@@ -166,6 +186,7 @@ TEST_F(MissionRewards, TwoOverlappingBonusesBothCredit) {
     EXPECT_LE(both, 48);
     EXPECT_EQ(money(), both);
     EXPECT_EQ(Log::count("This is CoinAnimation"), static_cast<std::size_t>(both + 2));
+    EXPECT_EQ(Vibration::requests().size(), static_cast<std::size_t>(both + 2));
     EXPECT_FALSE(shown("/UI/CheckPointMoney"));
 }
 
@@ -283,6 +304,9 @@ TEST_F(MissionRewards, EachFinishedRaceEarnsFiftyExperienceAndEverySecondAStar) 
             reach("Race", k);
             counterIs(std::to_string(k) + "/21");
         }
+        // Money earned during the race is kept by the race's own credit.
+        SavedProgress::addMoney(25);
+        expectedMoney += 25;
         EXPECT_FALSE(WaypointController::stopgametime);
         EXPECT_FALSE(shown("/UI/RankingWindow"));
         reach("Race", 21);
