@@ -238,7 +238,8 @@ struct VoiceCase {
 TEST_F(MissionController, TheCountdownsVoicePlaysEachClipOnce) {
     loadStory(storyChains());
     step(1);
-    for (const VoiceCase& c : {VoiceCase{"PlayThree", "countdown_beep"}, VoiceCase{"PlayTwo", "countdown_beep"},
+    // The fixture gives each of the four clips a different sound, so a swapped clip shows.
+    for (const VoiceCase& c : {VoiceCase{"PlayThree", "popup"}, VoiceCase{"PlayTwo", "click"},
                                VoiceCase{"PlayOne", "countdown_beep"}, VoiceCase{"Playgo", "countdown_go"}}) {
         AudioSource::clearPlayed();
         call("/CountdownVoice", "CountDownSound", c.op);

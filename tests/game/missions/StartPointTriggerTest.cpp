@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "game/missions/LevelsWAP.h"
 #include "game/missions/Waypoint.h"
 #include "game/missions/WaypointController.h"
 
@@ -260,6 +261,32 @@ TEST_F(StartPointTrigger, EveryVehiclePassingTheGateSwapsTheAreas) {
     driveAway("/TwinCar");
     EXPECT_FALSE(shown("/Airport"));
     EXPECT_TRUE(shown("/CityArea"));
+}
+
+struct GateBumpCase {
+    const char* who;
+    int logged; // "This IS lOG1" lines
+};
+
+TEST_F(StartPointTrigger, BumpingIntoTheGateWithACarOrTheMotorbikeLogsOnly) {
+    for (const GateBumpCase& c : {GateBumpCase{"/Car", 1}, GateBumpCase{"/Bike", 1}, GateBumpCase{"/Bicycle", 0},
+                                  GateBumpCase{"/Hero", 0}}) {
+        SCOPED_TRACE(c.who);
+        loadStory(storyChains());
+        step(1);
+        Log::clear();
+        // A solid gate post to bump into, away from the gate's trigger.
+        GameObject* post = World::createObject("Post");
+        post->transform().setPosition(Vec3(-300, 0, 40));
+        post->addComponent(TypeRegistry::create("BoxCollider"));
+        auto* gate = post->addComponent<LevelsWAP>();
+        gate->airport = at("/Airport");
+        gate->city = at("/CityArea");
+        at(c.who)->getComponent<Rigidbody>()->setKinematic(false);
+        driveTo(c.who, Vec3(-300, 0, 41));
+        EXPECT_EQ(logCount("This IS lOG1"), c.logged);
+        EXPECT_FALSE(shown("/Airport")); // a bump is no pass
+    }
 }
 
 TEST_F(CheckpointTrigger, TheAuthoringAidMakesCheckpointsFromTheTemplateAndTrimsThem) {
