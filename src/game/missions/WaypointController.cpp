@@ -280,7 +280,7 @@ Routine WaypointController::IncreaseTextAnimation() {
         Vibration::vibrate(kBonusVibrationMs);
         ++i;
     } while (i <= j);
-    countingUp_.erase(std::find(countingUp_.begin(), countingUp_.end(), j));
+    if (auto it = std::find(countingUp_.begin(), countingUp_.end(), j); it != countingUp_.end()) countingUp_.erase(it);
     creditBonus(j);
     if (auto* label = checkPointMoney.get()) label->gameObject().setActive(false);
 }
