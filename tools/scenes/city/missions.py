@@ -306,9 +306,10 @@ def level_timer():
 
 def arrows():
     out = []
-    for n in (1, 2, 3, 4, 5, 6, 10):
-        # Named holders, each with an arrow the chain finds by its name.
-        out.append(o("Arrow%d" % n, None, [inst("Waypoint Arrow", "Waypoint Arrow")], position=(0, 1.0, 11),
+    # Named holders, each with an arrow the chain finds by its name: those of the missions
+    # that have one, and the race's, which the mode switch shows with the race.
+    for name in ["Arrow%d" % n for n in (1, 2, 3, 4, 5, 6, 10)] + ["RaceArrow"]:
+        out.append(o(name, None, [inst("Waypoint Arrow", "Waypoint Arrow")], position=(0, 1.0, 11),
                      scale=(1.5, 1.5, 1.5),
                      active=False))
     return out
@@ -317,7 +318,8 @@ def arrows():
 def mode_switch():
     return o("ModeSwitch", [{"type": "ModeObjects",
                              "storyObjects": ["/MissionStart", "/NavigationHome", "/MissionArea"],
-                             "checkpointObjects": ["/Race", "/Canvas/RaceClock", "/Canvas/Count"],
+                             "checkpointObjects": ["/Race", "/Canvas/RaceClock", "/Canvas/Count",
+                                                           "/MainCamera/RaceArrow"],
                              "freeRideObjects": []}])
 
 
