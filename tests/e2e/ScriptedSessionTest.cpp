@@ -67,6 +67,9 @@ struct ExitCase {
     const char* message;
 };
 
+// Test listings show the case's name instead of its bytes.
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
 class ScriptExit : public Scripted, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(ScriptExit, ReportsTheLineAndTheExitStatus) {

@@ -553,6 +553,9 @@ struct WriteFault {
     const char* lift;
 };
 
+// Test listings show the case's name instead of its bytes.
+void PrintTo(const WriteFault& c, std::ostream* os) { *os << c.name; }
+
 class PrefsWriteFaultTest : public PrefsStoreTest, public ::testing::WithParamInterface<WriteFault> {};
 
 TEST_P(PrefsWriteFaultTest, KeepsChangesPendingAndLogsOncePerStreak) {
@@ -730,6 +733,9 @@ struct DamageCase {
     bool bigStore = false;     // recovered values come from writeBigStore
     bool withSidecars = false; // -wal and -shm must go along
 };
+
+// Test listings show the case's name instead of its bytes.
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class PrefsDamagedStoreTest : public PrefsStoreTest, public ::testing::WithParamInterface<DamageCase> {};
 

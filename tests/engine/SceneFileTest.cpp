@@ -82,6 +82,9 @@ struct BrokenCase {
     std::vector<std::string> mustName; // fragments the one error line must hold
 };
 
+// Test listings show the case's name instead of its bytes.
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
 class BrokenScene : public SceneFiles, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenScene, StopsTheLoadWithOneErrorAndKeepsTheScene) {
