@@ -108,6 +108,8 @@ struct StartStepCase {
 };
 
 TEST_F(MissionClocks, MissionsOneAndTwoCountFromTwoHundredSecondsWhateverWasLoaded) {
+    EXPECT_FLOAT_EQ(LevelTimer::timeRemaining, 10.0f); // what a fresh process holds
+    EXPECT_FALSE(WaypointController::stopgametime);
     for (const StartStepCase& c : {StartStepCase{1, "03:20"}, StartStepCase{2, "03:20"}, StartStepCase{3, "00:10"},
                                    StartStepCase{0, "00:10"}}) {
         Prefs::setInt("WhichLevel", c.whichLevel);

@@ -38,6 +38,20 @@ protected:
     }
 };
 
+TEST_F(WaypointChain, ItsStartTakesTheSavedMoneyAndStarsAndMakesItsArrowTarget) {
+    Prefs::setInt("ToatlMoney", 4321);
+    Prefs::setInt("ExperinceStar", 3);
+    loadEleven();
+    WaypointController& c = chain("Eleven");
+    EXPECT_EQ(c.totalMoney, 4321);
+    EXPECT_EQ(c.checkPointBouns, 0);
+    EXPECT_EQ(c.experinceStar, 3);
+    EXPECT_EQ(c.checkPointCount.get(), nullptr); // "Count" is hidden: a look-up finds only shown objects
+    ASSERT_TRUE(c.arrowTarget);
+    EXPECT_EQ(c.arrowTarget->gameObject().name(), "Arrow Target");
+    EXPECT_EQ(c.arrowTarget->parent(), &c.transform());
+}
+
 TEST_F(WaypointChain, ElevenCheckpointsAreShownOneAtATimeAndTheLastStays) {
     loadEleven();
     EXPECT_EQ(shownCheckpoints("Eleven", 11), std::vector<int>{1});
