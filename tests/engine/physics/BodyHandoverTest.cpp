@@ -3,6 +3,8 @@
 // moving body turned into a simulated one and back (a ragdoll and its reset).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhysicsFixture.h"
 
 using namespace citydrive;
@@ -86,6 +88,47 @@ TEST_F(BodyHandover, KinematicLimbMadeSimulatedFallsOnItsOwnAndRidesAgainOnceKin
     physicsSteps(25);
     EXPECT_NEAR(glm::length(limb->transform().position() - bike->transform().position() - Vec3(0.7f, 1, 0)), 0.0f, 0.02f);
     EXPECT_NEAR(glm::length(limbBody->position() - limb->transform().position()), 0.0f, 0.02f);
+}
+
+TEST_F(BodyHandover, TriggerPartOfABodyPassesThroughWhatItTouchesWhereASolidOneStops) {
+    // A bike whose chassis is solid and whose rider's knee (no body of its own) is a trigger
+    // sticking out to the side, gliding past a post that only the knee reaches.
+    struct Case {
+        const char* name;
+        bool solidKnee;
+        bool passes;
+    } cases[] = {{"trigger knee", false, true}, {"solid knee", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWorld();
+        GameObject* post = object("Post", Vec3(0.8f, 0.6f, 4));
+        box(post, Vec3(0.3f, 1.2f, 0.3f));
+        auto* postLog = post->addComponent<ContactLog>();
+        GameObject* bike = object("Bike", Vec3(0, 0.5f, 0));
+        box(bike, Vec3(0.4f, 1, 1.6f));
+        auto* rb = body(bike, 150, false); // gliding, so that nothing but the post slows it
+        rb->setConstraints(RigidbodyConstraints::FreezeRotation);
+        GameObject* knee = object("Knee", Vec3(0.8f, 0.6f, 0), bike);
+        box(knee, Vec3(0.3f, 0.3f, 0.3f), !c.solidKnee);
+        auto* kneeLog = knee->addComponent<ContactLog>();
+        auto* bikeLog = bike->addComponent<ContactLog>();
+        physicsSteps(10);
+        rb->setVelocity(Vec3(0, 0, 4));
+        physicsSteps(100);
+        if (c.passes) {
+            EXPECT_GT(bike->transform().position().z, 5.0f) << "the knee passes through the post";
+            EXPECT_EQ(std::count(kneeLog->events.begin(), kneeLog->events.end(), "TriggerEnter Post"), 1);
+            EXPECT_EQ(std::count(bikeLog->events.begin(), bikeLog->events.end(), "TriggerEnter Post"), 1)
+                << "the body's object hears its part";
+            EXPECT_EQ(postLog->count("TriggerEnter"), 1);
+            EXPECT_EQ(postLog->count("CollisionEnter"), 0);
+        } else {
+            EXPECT_LT(bike->transform().position().z, 4.0f) << "the knee stops at the post";
+            EXPECT_GE(postLog->count("CollisionEnter"), 1);
+            EXPECT_EQ(postLog->count("TriggerEnter"), 0);
+        }
+        EXPECT_NEAR(knee->transform().position().z, bike->transform().position().z, 1e-3f);
+    }
 }
 
 } // namespace

@@ -15,11 +15,13 @@ using namespace citydrive::test;
 
 namespace {
 
-// Ground top at y = 0; a kerb 15 cm high and a wall 60 cm high across the way ahead (+z).
+// Ground top at y = 0; a kerb 15 cm high and a wall 60 cm high across the way ahead (+z); a
+// triangle-mesh ground (top at y = 0 too) at x = 60 .. 100.
 const char* kStreet = R"({"objects": [
   {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [100, 1, 100]}]},
   {"name": "Kerb", "position": [0, 0.075, 4.5], "components": [{"type": "BoxCollider", "size": [20, 0.15, 5]}]},
   {"name": "Wall", "position": [-30, 0.3, 3], "components": [{"type": "BoxCollider", "size": [10, 0.6, 1]}]},
+  {"name": "MeshGround", "position": [80, 0, 0], "components": [{"type": "MeshCollider", "mesh": "plane", "size": [40, 1, 40]}]},
   {"name": "Hero", "position": [%g, %g, %g], "components": [
      {"type": "Rigidbody", "mass": 70},
      {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
@@ -82,16 +84,18 @@ TEST_F(Character, WalksUpAKerbButNotAWall) {
 TEST_F(Character, LandsWithoutSinking) {
     struct Case {
         const char* what;
-        float z;
+        float x, z;
         float height;
         float groundY;
-    } cases[] = {{"a step down of 1 m", 0, 1, 0},
-                 {"a fall of 6 m", 0, 6, 0},
-                 {"a fall of 25 m", 0, 25, 0},
-                 {"a fall of 12 m onto the kerb", 4.5f, 12, 0.15f}};
+    } cases[] = {{"a step down of 1 m", 0, 0, 1, 0},
+                 {"a fall of 6 m", 0, 0, 6, 0},
+                 {"a fall of 25 m", 0, 0, 25, 0},
+                 {"a fall of 12 m onto the kerb", 0, 4.5f, 12, 0.15f},
+                 {"a fall of 6 m onto a mesh ground", 80, 0, 6, 0},
+                 {"a fall of 25 m onto a mesh ground", 80, 0, 25, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        spawn(0, c.height, c.z);
+        spawn(c.x, c.height, c.z);
         float lowest = 100;
         bool wasAirborne = false;
         for (int i = 0; i < 60 * 4; ++i) {
