@@ -6,6 +6,7 @@
 
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "packages/character/CharacterMover.h"
 #include "support/TestWorld.h"
@@ -16,11 +17,13 @@ using namespace citydrive::test;
 namespace {
 
 // Ground top at y = 0; a kerb 15 cm high and a wall 60 cm high across the way ahead (+z); a
-// triangle-mesh ground (top at y = 0 too) at x = 60 .. 100.
+// triangle-mesh ground (top at y = 0 too) at x = 60 .. 100; a beam 1.2 m above the ground
+// across the way at x = 20.
 const char* kStreet = R"({"objects": [
   {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [100, 1, 100]}]},
   {"name": "Kerb", "position": [0, 0.075, 4.5], "components": [{"type": "BoxCollider", "size": [20, 0.15, 5]}]},
   {"name": "Wall", "position": [-30, 0.3, 3], "components": [{"type": "BoxCollider", "size": [10, 0.6, 1]}]},
+  {"name": "Beam", "position": [20, 1.5, 4], "components": [{"type": "BoxCollider", "size": [6, 0.6, 1]}]},
   {"name": "MeshGround", "position": [80, 0, 0], "components": [{"type": "MeshCollider", "mesh": "plane", "size": [40, 1, 40]}]},
   {"name": "Hero", "position": [%g, %g, %g], "components": [
      {"type": "Rigidbody", "mass": 70},
@@ -108,6 +111,30 @@ TEST_F(Character, LandsWithoutSinking) {
         EXPECT_GT(lowest, c.groundY - 0.05f) << "never sinks into the ground";
         EXPECT_NEAR(feetY(), c.groundY, 0.02f);
         EXPECT_LT(glm::length(mover->body()->velocity()), 0.05f) << "and comes to rest";
+    }
+}
+
+TEST_F(Character, CrouchedCapsuleFitsUnderALowBeam) {
+    struct Case {
+        const char* what;
+        bool crouched;
+        bool passes;
+    } cases[] = {{"standing", false, false}, {"crouched", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        spawn(20, 0);
+        stepSeconds(0.5);
+        if (c.crouched) {
+            // Half the standing shape, as a crouching character takes it.
+            mover->capsule()->setHeight(0.9f);
+            mover->capsule()->setCenter(Vec3(0, 0.45f, 0));
+        }
+        mover->move(Vec3(0, 0, 1.6f));
+        stepSeconds(5.0);
+        if (c.passes) EXPECT_GT(mover->transform().position().z, 6.0f);
+        else EXPECT_LT(mover->transform().position().z, 3.6f);
+        EXPECT_NEAR(feetY(), 0.0f, 0.03f);
+        EXPECT_TRUE(mover->isGrounded());
     }
 }
 
