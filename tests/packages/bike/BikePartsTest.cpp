@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "packages/bike/AutoLeveller.h"
 #include "packages/bike/BikeEngineAudio.h"
+#include "packages/bike/IKChain.h"
 #include "packages/bike/ThirdPersonCamera.h"
 #include "BikeFixture.h"
 
@@ -238,6 +239,36 @@ TEST_F(BikeRide, AutoLevellerRightsTheBikeInTheAir) {
         const float tilt = std::acos(std::clamp(up.y, -1.0f, 1.0f)) * math::kRad2Deg;
         if (c.levelled) EXPECT_LT(tilt, 6.0f);
         else EXPECT_GT(tilt, 25.0f);
+    }
+}
+
+TEST_F(BikeRide, RiderLimbsHoldTheGripsAndPegsWhileRidingAndLetGoOnceCrashed) {
+    for (const char* name : kTemplates) {
+        SCOPED_TRACE(name);
+        ride(name);
+        auto chains = bike->gameObject().getComponentsInChildren<IKChain>();
+        ASSERT_EQ(chains.size(), 4u) << "two arms and two legs";
+        input->hzInput = 0.5f;
+        launch(6);
+        stepSeconds(1.0);
+        for (IKChain* ik : chains) {
+            SCOPED_TRACE(ik->gameObject().name());
+            ASSERT_TRUE(ik->end && ik->target);
+            EXPECT_LT(glm::length(ik->end->position() - ik->target->position()), 0.03f) << "reaches its target";
+        }
+        // A crashed chain leaves its limb alone, even when its target moves.
+        for (IKChain* ik : chains) ik->crashed = true;
+        IKChain* arm = chains[0];
+        const Quat pose = arm->lower->localRotation();
+        const Vec3 reached = arm->target->localPosition();
+        arm->target->setLocalPosition(reached + Vec3(0, -0.1f, -0.1f));
+        stepSeconds(0.5);
+        EXPECT_EQ(arm->lower->localRotation(), pose);
+        EXPECT_GT(glm::length(arm->end->position() - arm->target->position()), 0.1f);
+        // Cleared again, it takes the limb back to the moved target.
+        for (IKChain* ik : chains) ik->crashed = false;
+        step(2);
+        EXPECT_LT(glm::length(arm->end->position() - arm->target->position()), 0.03f);
     }
 }
 
