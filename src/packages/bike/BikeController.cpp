@@ -16,6 +16,8 @@ constexpr float kGravity = 9.81f;
 constexpr float kLeanMargin = 0.9f;
 // Roll acceleration (rad/s^2) that tips a crashed bike standing on its wheels over.
 constexpr float kToppleAcceleration = 2.0f;
+// Share of the pitch-over deceleration that the front brake may ask for.
+constexpr float kStoppieShare = 0.8f;
 
 Vec3 flat(Vec3 v) {
     v.y = 0;
@@ -136,8 +138,21 @@ void BikeController::fixedUpdate() {
     balance(*rb, dt);
 }
 
+float BikeController::frontBrakeLimit(const Rigidbody& rb) const {
+    WheelCollider* front = wheel(1);
+    WheelHit hit;
+    if (!front || !front->getGroundHit(hit)) return settings.frontBrakeTorque;
+    // Braking at more than g x (distance of the centre of mass behind the front contact) /
+    // (its height above it) lifts the rear and throws the bike over its bars.
+    const Vec3 com = rb.worldCenterOfMass();
+    const float behind = glm::dot(hit.point - com, flat(transform().forward()));
+    const float height = com.y - hit.point.y;
+    if (height < 0.05f || behind <= 0) return 0.0f;
+    const float force = kStoppieShare * rb.mass * kGravity * behind / height;
+    return force * std::max(0.05f, front->radius);
+}
+
 void BikeController::drive(Rigidbody& rb, float dt) {
-    (void)rb;
     const BikeInput* in = inputs.get();
     const float throttleIn = in ? std::clamp(in->vInput, -1.0f, 1.0f) : 0.0f;
     const float frontIn = in ? std::clamp(in->frontBreakInput, 0.0f, 1.0f) : 0.0f;
@@ -178,6 +193,8 @@ void BikeController::drive(Rigidbody& rb, float dt) {
         rearBrake = settings.rearBrakeTorque * both;
         frontBrake = settings.frontBrakeTorque * both;
     }
+    // The rider holds the front brake just short of lifting the rear wheel.
+    frontBrake = std::min(frontBrake, frontBrakeLimit(rb));
     // Parked with no input: hold it where it stands.
     if (throttleIn == 0 && frontIn == 0 && std::abs(v) < 0.5f) rearBrake = std::max(rearBrake, settings.rearBrakeTorque * 0.25f);
 

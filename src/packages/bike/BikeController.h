@@ -10,6 +10,9 @@
 // as far as the present lean carries (the bike leans in first, then turns). The controller is
 // off while the bike is in the air and while it is crashed.
 //
+// Brakes: the front brake never asks for more than the bike can take without lifting its rear
+// wheel (no flip over the bars, whatever the lever or the brake torque setting).
+//
 // Crashed (`crashed`): no drive, steering and brake inputs are ignored, nothing holds the bike
 // upright (it is given a slight push to the side it leans to, so that it does fall over).
 //
@@ -100,6 +103,8 @@ private:
     void balance(Rigidbody& rb, float dt);
     void releaseWheels();
     float steerLimit(float speed) const;
+    // Front brake torque (N m) above which braking would pitch the bike over its front wheel.
+    float frontBrakeLimit(const Rigidbody& rb) const;
 
     float steer_ = 0;        // current bar angle, degrees
     float steerCommand_ = 0; // the rider's smoothed, speed-limited steering, degrees

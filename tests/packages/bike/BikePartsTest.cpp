@@ -90,8 +90,10 @@ TEST_F(BikeRide, BrakesFollowTheBrakeControlsAndTheCombineSetting) {
         EXPECT_EQ(bike->wheel(0)->brakeTorque > 0, c.rearBrakes);
         EXPECT_EQ(bike->wheel(1)->brakeTorque > 0, c.frontBrakes);
         if (c.rearBrakes && c.frontBrakes) {
+            // Full on both; the front one as far as the bike takes without pitching over.
             EXPECT_FLOAT_EQ(bike->wheel(0)->brakeTorque, bike->settings.rearBrakeTorque);
-            EXPECT_FLOAT_EQ(bike->wheel(1)->brakeTorque, bike->settings.frontBrakeTorque);
+            EXPECT_GT(bike->wheel(1)->brakeTorque, 0.3f * bike->settings.frontBrakeTorque);
+            EXPECT_LE(bike->wheel(1)->brakeTorque, bike->settings.frontBrakeTorque);
         }
     }
 }
@@ -154,6 +156,58 @@ TEST_F(BikeRide, CrashedBikeIgnoresThrottleBrakesAndSteering) {
         }
         EXPECT_EQ(bike->wheel(1)->steerAngle, bars) << "the bars are not turned";
         EXPECT_TRUE(bike->crashed) << "only a reset clears it";
+    }
+}
+
+TEST_F(BikeRide, HardBrakingAndFullThrottleKeepItOnItsWheels) {
+    struct Case {
+        const char* name;
+        const char* templateName;
+        float startKmh;
+        float vInput, frontBreak;
+        bool combine;
+        float frontBrakeTorque; // 0: the preset's
+    } cases[] = {
+        {"front brake from 100 km/h", "Motorbike", 100, 0, 1, false, 0},
+        {"both brakes from 120 km/h", "Motorbike", 120, -1, 1, false, 0},
+        {"combined brakes from 80 km/h", "Motorbike", 80, -1, 0, true, 0},
+        {"a front brake of 6000 N m from 60 km/h", "Motorbike", 60, 0, 1, false, 6000},
+        {"full throttle from rest", "Motorbike", 0, 1, 0, false, 0},
+        {"front brake from 30 km/h", "Bicycle", 30, 0, 1, false, 0},
+        {"front brake from 45 km/h downhill speed", "Bicycle", 45, 0, 1, false, 0},
+        {"pedalling hard from rest", "Bicycle", 0, 1, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ride(c.templateName);
+        bike->combineBrakes = c.combine;
+        if (c.frontBrakeTorque > 0) bike->settings.frontBrakeTorque = c.frontBrakeTorque;
+        if (c.startKmh > 0) {
+            launch(c.startKmh / 3.6f);
+            step(3);
+        }
+        const Vec3 start = bike->transform().position();
+        input->vInput = c.vInput;
+        input->frontBreakInput = c.frontBreak;
+        float worstPitch = 0, worstLean = 0;
+        for (int i = 0; i < 60 * 12; ++i) {
+            step(1);
+            const Vec3 f = bike->transform().forward();
+            worstPitch = std::max(worstPitch, std::abs(std::asin(std::clamp(f.y, -1.0f, 1.0f))) * math::kRad2Deg);
+            worstLean = std::max(worstLean, std::abs(bike->leanAngle()));
+            if (c.startKmh > 0 && bike->currentSpeed < 0.3f) break;
+        }
+        EXPECT_LT(worstPitch, 15.0f) << "no stoppie over the bars, no wheelie onto its back";
+        EXPECT_LT(worstLean, 15.0f);
+        EXPECT_FALSE(bike->crashed);
+        if (c.startKmh > 0) {
+            EXPECT_LT(bike->currentSpeed, 0.3f) << "it stops";
+            // Braking still bites: from v, at least 3 m/s^2 on average.
+            const float v0 = c.startKmh / 3.6f;
+            EXPECT_LT(glm::length(bike->transform().position() - start), v0 * v0 / (2 * 3.0f) + v0 * 0.1f);
+        } else {
+            EXPECT_GT(bike->currentSpeed, 5.0f) << "it gets going";
+        }
     }
 }
 
