@@ -16,6 +16,8 @@ constexpr float kGravity = 9.81f;
 constexpr float kLeanMargin = 0.9f;
 // Roll acceleration (rad/s^2) that tips a crashed bike standing on its wheels over.
 constexpr float kToppleAcceleration = 2.0f;
+// Seconds ahead at which the lean controller takes the lean it corrects.
+constexpr float kLeanLead = 0.04f;
 // Share of the pitch-over deceleration that the front brake may ask for.
 constexpr float kStoppieShare = 0.8f;
 
@@ -247,7 +249,9 @@ void BikeController::balance(Rigidbody& rb, float dt) {
     // The spring-damper on the roll, with its damping taken implicitly so that a stiff setting
     // stays stable at the physics step: the tyres tip a light bike over fast once it leans
     // more or less than its turn needs.
-    const float error = targetLean_ * math::kDeg2Rad - lean;
+    // The error is taken at the lean a short moment ahead, so that a bike swinging into a
+    // turn is caught before it overshoots its lean.
+    const float error = targetLean_ * math::kDeg2Rad - (lean + leanRate * kLeanLead);
     const float newRate = (leanRate + settings.leanStiffness * error * dt) / (1 + std::max(0.0f, settings.leanDamping) * dt);
     Vec3 change = -fwd * (newRate - leanRate);
     // Rider weight back (negative) lifts the front; forward presses it down.

@@ -211,18 +211,52 @@ TEST_F(BikeRide, HardBrakingAndFullThrottleKeepItOnItsWheels) {
     }
 }
 
-TEST_F(BikeRide, RidesUpAKerbWithoutASuddenLossOfSpeed) {
-    // A raised pavement 15 cm above the road, its edge 20 m ahead, crossed head on.
+TEST_F(BikeRide, FullLockAtSpeedStaysOnItsWheelsWithinTheLeanLimit) {
     struct Case {
         const char* templateName;
         float kmh;
-    } cases[] = {{"Motorbike", 25}, {"Motorbike", 60}, {"Bicycle", 20}};
+        float steer;
+        float minTurn; // degrees in 4 s
+    } cases[] = {{"Motorbike", 20, 1, 180}, {"Motorbike", 60, -1, 70}, {"Motorbike", 120, 1, 35}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.templateName) + " at " + std::to_string(c.kmh));
         ride(c.templateName);
+        const float target = c.kmh / 3.6f;
+        launch(target);
+        step(30);
+        input->hzInput = c.steer;
+        float worstLean = 0, turned = 0;
+        float heading = headingOf(bike->transform());
+        for (int i = 0; i < 60 * 4; ++i) {
+            holdSpeed(target);
+            step(1);
+            worstLean = std::max(worstLean, std::abs(bike->leanAngle()));
+            const float h = headingOf(bike->transform());
+            turned += wrap180(h - heading);
+            heading = h;
+        }
+        EXPECT_LT(worstLean, bike->settings.maxLeanAngle + 3);
+        EXPECT_GT(turned * c.steer, c.minTurn) << "it turns the way it is steered";
+        EXPECT_TRUE(bike->wheel(0)->isGrounded() && bike->wheel(1)->isGrounded());
+        EXPECT_GT(bike->transform().up().y, 0.6f);
+    }
+}
+
+TEST_F(BikeRide, RidesUpAKerbWithoutASuddenLossOfSpeed) {
+    // A raised pavement 15 cm above the road, its edge 20 m ahead, crossed square or at an angle.
+    struct Case {
+        const char* templateName;
+        float kmh;
+        float angle; // of the kerb's edge off square to the way the bike rides, degrees
+    } cases[] = {{"Motorbike", 25, 0}, {"Motorbike", 60, 0}, {"Bicycle", 20, 0}, {"Motorbike", 40, 30}, {"Bicycle", 20, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.templateName) + " at " + std::to_string(c.kmh) + ", edge at " + std::to_string(c.angle));
+        ride(c.templateName);
         GameObject* kerb = World::createObject("Pavement");
         kerb->setActive(false);
-        kerb->transform().setPosition(Vec3(0, 0.075f, 20 + 50));
+        // Turned about the point where the bike's path meets its edge.
+        const Quat turn = math::angleAxis(c.angle, Vec3(0, 1, 0));
+        kerb->transform().setPositionAndRotation(Vec3(0, 0.075f, 20) + turn * Vec3(0, 0, 50), turn);
         kerb->addComponent<BoxCollider>()->size = Vec3(40, 0.15f, 100);
         kerb->setActive(true);
         const float target = c.kmh / 3.6f;
