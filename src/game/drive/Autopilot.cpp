@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/physics/Physics.h"
 #include "game/drive/CheckpointTarget.h"
 #include "game/drive/DrivenVehicle.h"
 #include "game/drive/RoadGraph.h"
@@ -16,6 +17,15 @@ namespace {
 const char* const kSteerAxis = "Horizontal";
 const char* const kDriveAxis = "Vertical";
 const char* const kHandbrakeAxis = "Jump";
+
+// How far ahead the way is free beside the car, `side` metres to its right (negative: left),
+// at bumper height; `reach` when nothing is in the way.
+float clearAhead(const Transform& car, float side, float reach) {
+    const Vec3 origin = car.position() + Vec3(0, 0.6f, 0) + car.right() * side;
+    RaycastHit hit;
+    if (Physics::raycast(origin, car.forward(), reach, layers::kDefaultRaycastLayers, hit)) return hit.distance;
+    return reach;
+}
 } // namespace
 
 void Autopilot::driveTo(const Vec3& point) {
@@ -87,6 +97,13 @@ void Autopilot::fixedUpdate() {
         plan(*car, *target, stopThere);
 
     const DriveCommand cmd = driver_.update(pos, car->forward(), car->right(), speed_, dt);
+    if (driver_.gotStuck()) {
+        // Something is in the way (the back-up starts next step): go round it on the side
+        // where the way ahead is clearer.
+        const float reach = 10, offset = 2.5f;
+        const float left = clearAhead(*car, -offset, reach), right = clearAhead(*car, offset, reach);
+        if (std::fabs(left - right) > 1) driver_.detourTo(right > left ? 1.0f : -1.0f);
+    }
     arrived_ = cmd.arrived;
     Input::setAxisOverride(kSteerAxis, cmd.steer);
     Input::setAxisOverride(kDriveAxis, cmd.vertical());

@@ -18,6 +18,15 @@ void AutopilotDriver::setRoute(std::vector<Vec3> route, float endSpeed) {
     for (std::size_t i = 1; i < route_.size(); ++i) along_[i] = along_[i - 1] + glm::length(flat(route_[i] - route_[i - 1]));
     segment_ = 0;
     remaining_ = along_.empty() ? 0 : along_.back();
+    // A detour in progress carries over to the new route (it is planned again from where the
+    // car is), measured from the new route's start.
+    detourFrom_ = 0;
+}
+
+void AutopilotDriver::detourTo(float side) {
+    if (side == 0) return;
+    detourSide_ = side > 0 ? 1.0f : -1.0f;
+    reverseSteer_ = -detourSide_ * 0.35f;
 }
 
 float AutopilotDriver::project(const Vec3& p) {
@@ -101,6 +110,7 @@ DriveCommand AutopilotDriver::update(const Vec3& position, const Vec3& forward, 
 
 DriveCommand AutopilotDriver::steer(const Vec3& position, const Vec3& forward, const Vec3& right, float speed, float dt) {
     DriveCommand cmd;
+    gotStuck_ = false;
     if (route_.empty()) {
         cmd.brake = 1;
         cmd.arrived = true;
@@ -109,6 +119,10 @@ DriveCommand AutopilotDriver::steer(const Vec3& position, const Vec3& forward, c
     }
     const float s = project(position);
     remaining_ = along_.back() - s;
+    if (detourLeft_ > 0) {
+        detourLeft_ -= std::max(0.0f, s - detourFrom_);
+        detourFrom_ = std::max(detourFrom_, s);
+    }
     const float toEnd = glm::length(flat(route_.back() - position));
     if ((remaining_ <= settings_.arriveRadius || toEnd <= settings_.arriveRadius) && endSpeed_ <= 0.01f) {
         cmd.brake = 1;
@@ -119,7 +133,10 @@ DriveCommand AutopilotDriver::steer(const Vec3& position, const Vec3& forward, c
     cmd.arrived = toEnd <= settings_.arriveRadius;
 
     // Pure pursuit on the ground plane.
-    const float lookAhead = settings_.lookAheadMin + settings_.lookAheadPerSpeed * std::fabs(speed);
+    // Beside the route (going round something) the aim is nearer, so that the car gets out to
+    // the line beside it within a few metres.
+    const float lookAhead = detourLeft_ > 0 ? settings_.lookAheadMin * 0.6f
+                                            : settings_.lookAheadMin + settings_.lookAheadPerSpeed * std::fabs(speed);
     lookAhead_ = lookAhead;
     Vec3 aim = pointAt(s + lookAhead);
     if (s + lookAhead >= along_.back()) {
@@ -127,6 +144,15 @@ DriveCommand AutopilotDriver::steer(const Vec3& position, const Vec3& forward, c
         const Vec3 dir = route_.size() >= 2 ? route_.back() - route_[route_.size() - 2] : forward;
         const float over = s + lookAhead - along_.back();
         aim = route_.back() + (glm::length(flat(dir)) > 1e-3f ? glm::normalize(dir) : forward) * over;
+    }
+    if (detourLeft_ > 0 && reverseTime_ <= 0) {
+        // Beside the route: square to the route's direction at the aim point.
+        const Vec3 along = pointAt(s + lookAhead + 1) - pointAt(s + lookAhead - 1);
+        const Vec2 d = flat(along);
+        if (glm::length(d) > 1e-3f) {
+            const Vec2 side = Vec2(d.y, -d.x) / glm::length(d); // right of the route
+            aim += Vec3(side.x, 0, side.y) * detour();
+        }
     }
     const Vec2 toAim = flat(aim - position);
     const float dist = std::max(0.5f, glm::length(toAim));
@@ -139,8 +165,9 @@ DriveCommand AutopilotDriver::steer(const Vec3& position, const Vec3& forward, c
     cmd.steer = std::clamp(steerAngle / (settings_.maxSteerDegrees * kPi / 180), -1.0f, 1.0f);
 
     targetSpeed_ = speedLimitAhead(s);
-    // An aim point well to the side (after a detour) asks for a slow, tight turn.
-    if (ahead < 0.5f) targetSpeed_ = std::min(targetSpeed_, settings_.sharpBendKmh / 3.6f * 0.6f);
+    // An aim point well to the side (after a detour) asks for a slow, tight turn; going round
+    // something in the way is done slowly too, so that the car keeps to the line beside it.
+    if (ahead < 0.5f || detourLeft_ > 0) targetSpeed_ = std::min(targetSpeed_, settings_.sharpBendKmh / 3.6f * 0.6f);
 
     // Getting unstuck: backing up with the steering reversed.
     if (reverseTime_ > 0) {
@@ -157,7 +184,12 @@ DriveCommand AutopilotDriver::steer(const Vec3& position, const Vec3& forward, c
         if (stuckTime_ > settings_.stuckSeconds) {
             stuckTime_ = 0;
             reverseTime_ = settings_.reverseSeconds;
-            reverseSteer_ = -cmd.steer;
+            gotStuck_ = true;
+            // Towards the side it was steering to, else the other side from last time.
+            const float side = std::fabs(cmd.steer) > 0.2f ? cmd.steer : (detourSide_ != 0 ? -detourSide_ : -1.0f);
+            detourTo(side);
+            detourLeft_ = settings_.detourLength;
+            detourFrom_ = s;
         }
     } else {
         stuckTime_ = 0;

@@ -6,8 +6,13 @@
 //   speed:    at most `maxSpeedKmh`; before each bend the speed that lets the car brake in
 //             time to the bend's speed (sharper bends are slower); at the route's end the
 //             end speed (0 to stop there).
-//   stuck:    pushing the throttle without moving for a while backs up for a moment with
-//             the steering reversed, then drives on.
+//   stuck:    pushing the throttle without moving for a while backs up for a moment, then
+//             drives on beside the route (a detour of `detourOffset` metres to one side for
+//             `detourLength` metres of the route), so that whatever blocked the way is passed
+//             rather than driven into again. The side is the one given with `detourTo` (the
+//             caller can look where the way is clear), else the side the car was steering
+//             to, else the other side from the last detour (left the first time). Backing up, the wheels are turned
+//             away from that side, so the nose swings towards it.
 #include <vector>
 
 #include "engine/Math.h"
@@ -24,7 +29,9 @@ struct AutopilotSettings {
     float brakingDecel = 4.5f;     // m/s^2 assumed when planning to slow down
     float arriveRadius = 3;        // metres from the route's end that count as there
     float stuckSeconds = 2.5f;
-    float reverseSeconds = 1.5f;
+    float reverseSeconds = 2.0f;
+    float detourOffset = 5;        // metres beside the route
+    float detourLength = 20;       // metres of the route
 };
 
 struct DriveCommand {
@@ -60,6 +67,14 @@ public:
     // The speed it is aiming for (after update), m/s.
     float targetSpeed() const { return targetSpeed_; }
 
+    // True for the one update in which the car was found stuck and began to back up.
+    bool gotStuck() const { return gotStuck_; }
+    // The side of the detour after this back-up: positive right, negative left (call it
+    // right after gotStuck()).
+    void detourTo(float side);
+    // How far beside the route it is aiming now (positive right), metres.
+    float detour() const { return detourSide_ * (detourLeft_ > 0 ? settings_.detourOffset : 0.0f); }
+
 private:
     DriveCommand steer(const Vec3& position, const Vec3& forward, const Vec3& right, float speed, float dt);
     float project(const Vec3& p); // distance along the route of the closest point
@@ -78,6 +93,10 @@ private:
     float stuckTime_ = 0;
     float reverseTime_ = 0;
     float reverseSteer_ = 0;
+    bool gotStuck_ = false;
+    float detourSide_ = 0;  // -1 left, 1 right
+    float detourLeft_ = 0;  // metres of the route still to drive beside it
+    float detourFrom_ = 0;  // where on the route the detour was last measured from
 };
 
 } // namespace citydrive

@@ -41,10 +41,11 @@ std::string RoadNetwork::build(std::vector<Vec3> nodes, std::vector<RoadEdge> ed
     nodes_ = std::move(nodes);
     edges_ = std::move(edges);
     links_.assign(nodes_.size(), {});
-    for (const RoadEdge& e : edges_) {
+    for (std::size_t i = 0; i < edges_.size(); ++i) {
+        const RoadEdge& e = edges_[i];
         const float len = glm::length(nodes_[e.to] - nodes_[e.from]);
-        links_[e.from].push_back({e.to, len});
-        links_[e.to].push_back({e.from, len});
+        links_[e.from].push_back({e.to, len, static_cast<int>(i)});
+        links_[e.to].push_back({e.from, len, static_cast<int>(i)});
     }
     return "";
 }
@@ -63,8 +64,8 @@ RoadPlace RoadNetwork::nearest(const Vec3& p) const {
     return best;
 }
 
-std::vector<float> RoadNetwork::distances(const std::vector<std::pair<int, float>>& starts,
-                                          std::vector<int>& previous) const {
+std::vector<float> RoadNetwork::distances(const std::vector<std::pair<int, float>>& starts, std::vector<int>& previous,
+                                          int skipEdge) const {
     const float inf = std::numeric_limits<float>::infinity();
     std::vector<float> dist(nodes_.size(), inf);
     previous.assign(nodes_.size(), -1);
@@ -80,7 +81,7 @@ std::vector<float> RoadNetwork::distances(const std::vector<std::pair<int, float
         open.pop();
         if (d > dist[u]) continue;
         for (const Link& l : links_[u])
-            if (d + l.length < dist[l.node]) {
+            if (l.edge != skipEdge && d + l.length < dist[l.node]) {
                 dist[l.node] = d + l.length;
                 previous[l.node] = u;
                 open.push({dist[l.node], l.node});
@@ -118,8 +119,11 @@ std::vector<Vec3> RoadNetwork::route(const Vec3& from, const Vec3& to, const Vec
         return cost;
     };
 
+    // Both ends of the start edge are reached from the start point itself, so the search
+    // leaves that edge out: out to the node ahead and back along the same road is turning
+    // round at that node, which must pay the penalty like turning round here.
     std::vector<int> previous;
-    const auto dist = distances({{ea.from, startCost(ea.from)}, {ea.to, startCost(ea.to)}}, previous);
+    const auto dist = distances({{ea.from, startCost(ea.from)}, {ea.to, startCost(ea.to)}}, previous, a.edge);
     float bestCost = std::numeric_limits<float>::infinity();
     int bestEnd = -1;
     for (int end : {eb.from, eb.to}) {

@@ -53,9 +53,12 @@ private:
     struct Link {
         int node;
         float length;
+        int edge;
     };
-    // Distances from several start nodes with start costs (Dijkstra); fills `previous`.
-    std::vector<float> distances(const std::vector<std::pair<int, float>>& starts, std::vector<int>& previous) const;
+    // Distances from several start nodes with start costs (Dijkstra); fills `previous`. The
+    // edge `skipEdge` is not travelled (-1: every edge is).
+    std::vector<float> distances(const std::vector<std::pair<int, float>>& starts, std::vector<int>& previous,
+                                 int skipEdge = -1) const;
 
     std::vector<Vec3> nodes_;
     std::vector<RoadEdge> edges_;

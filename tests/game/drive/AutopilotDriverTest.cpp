@@ -96,5 +96,48 @@ TEST(AutopilotDriverTest, BacksUpWhenStuckAndHoldsStillWithoutARoute) {
     EXPECT_EQ(hold.vertical(), 0);
 }
 
+TEST(AutopilotDriverTest, AfterBackingUpItGoesRoundBesideTheRouteOnTheChosenSide) {
+    struct Case {
+        const char* name;
+        float side;         // given with detourTo after getting stuck; 0: none given
+        float expectDetour; // metres beside the route, positive right
+    };
+    // Stuck with the route straight ahead (no steering): left unless told otherwise.
+    for (const Case c : {Case{"own choice", 0, -5}, Case{"told right", 1, 5}, Case{"told left", -1, -5}}) {
+        SCOPED_TRACE(c.name);
+        AutopilotDriver driver;
+        driver.setRoute({{0, 0, 0}, {0, 0, 200}}, 0);
+        int stuck = 0;
+        DriveCommand cmd;
+        for (float t = 0; t < 2.6f; t += 0.02f) {
+            cmd = driver.update({0, 0, 5}, {0, 0, 1}, {1, 0, 0}, 0, 0.02f);
+            if (driver.gotStuck()) {
+                ++stuck;
+                driver.detourTo(c.side);
+            }
+        }
+        ASSERT_EQ(stuck, 1);
+        EXPECT_EQ(driver.detour(), c.expectDetour);
+        // Backing up, the wheels turn away from the side, so the nose swings towards it.
+        cmd = driver.update({0, 0, 5}, {0, 0, 1}, {1, 0, 0}, 0, 0.02f);
+        EXPECT_GT(cmd.reverse, 0);
+        EXPECT_LT(cmd.steer * c.expectDetour, 0);
+
+        // Back on the way: the aim is beside the route, so the car gets out to that side...
+        ToyCar car;
+        car.position = {0, 0, 5};
+        float out = 0; // furthest beside the route on the detour's side
+        for (int i = 0; i < 400; ++i) {
+            car.step(driver.update(car.position, car.forward(), car.right(), car.speed, 0.02f), 0.02f);
+            out = std::max(out, car.position.x * (c.expectDetour > 0 ? 1.0f : -1.0f));
+        }
+        EXPECT_GT(out, 4.0f);
+        // ...until 20 m of the route are behind, then it is back on the line.
+        for (int i = 0; i < 1000; ++i) car.step(driver.update(car.position, car.forward(), car.right(), car.speed, 0.02f), 0.02f);
+        EXPECT_EQ(driver.detour(), 0);
+        EXPECT_LT(std::fabs(car.position.x), 1.0f) << car.position.z;
+    }
+}
+
 } // namespace
 } // namespace citydrive

@@ -69,6 +69,19 @@ TEST(RoadNetworkTest, RouteFollowsTheRoadsAndPrefersAheadToTurningRound) {
     // With a small penalty turning round wins again.
     EXPECT_EQ(n.route(from, to, &east, 10).size(), 2u);
 
+    // A target behind, beyond the node behind: driving on to the node ahead and back along
+    // the same road is turning round at that node, not a way round. A car 30 m short of node 1
+    // turns round here (the penalty is less than the block) or goes round the block (more).
+    const Vec3 near1{70, 0, 0}, past{-5, 0, 20}; // past: on 0-3, 20 m up from node 0
+    const auto back = n.route(near1, past, &east, 80);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_NEAR(glm::length(back[1] - Vec3(0, 0, 0)), 0, 1e-3) << "went on to " << back[1].x << ", " << back[1].z;
+    const auto roundBlock = n.route(near1, past, &east, 1000);
+    ASSERT_EQ(roundBlock.size(), 5u);
+    EXPECT_NEAR(glm::length(roundBlock[1] - Vec3(100, 0, 0)), 0, 1e-3);
+    EXPECT_NEAR(glm::length(roundBlock[2] - Vec3(100, 0, 100)), 0, 1e-3);
+    EXPECT_NEAR(glm::length(roundBlock[3] - Vec3(0, 0, 150)), 0, 1e-3);
+
     // Disconnected: nothing.
     EXPECT_TRUE(n.route({50, 0, 0}, {403, 0, 50}).empty());
 }
