@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
 #include "game/drive/Autopilot.h"
+#include "packages/car/VehicleController.h"
 
 using namespace citydrive;
 
@@ -48,21 +49,34 @@ void BM_LoadCityScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCityScene)->Unit(benchmark::kMillisecond);
 
-// One headless frame of the city while the autopilot drives the car round the block grid.
+// One headless frame of the city while the autopilot drives the player's car (the car
+// package's physics car on its four wheels) round the block grid.
 void BM_CityFrameDriving(benchmark::State& state) {
     freshGame(1);
     SceneManager::loadSceneNow("City");
     FrameLoop::runFrame(1.0f / 60);
+    GameObject* car = World::findWithTag("car");
+    auto* controller = car ? car->getComponent<VehicleController>() : nullptr;
+    if (!controller) {
+        state.SkipWithError("the city's car is not a physics car");
+        return;
+    }
     auto* pilot = World::createObject("Autopilot")->addComponent<Autopilot>();
     const Vec3 targets[] = {{200, 0, -200}, {200, 0, 200}, {-200, 0, 200}, {-200, 0, -200}};
     int next = 0;
     pilot->driveTo(targets[0]);
     for (int i = 0; i < 120; ++i) FrameLoop::runFrame(1.0f / 60);
+    double kmhSum = 0;
+    long frames = 0;
     for (auto _ : state) {
         if (pilot->arrived()) pilot->driveTo(targets[++next % 4]);
         FrameLoop::runFrame(1.0f / 60);
+        kmhSum += controller->speedKmh();
+        ++frames;
     }
-    state.counters["speed_kmh"] = pilot->measuredSpeed() * 3.6;
+    state.counters["mean_kmh"] = frames ? kmhSum / static_cast<double>(frames) : 0.0;
+    state.counters["corners"] = next;
+    state.counters["wheels_down"] = controller->groundedWheelCount();
     Engine::resetAll();
 }
 BENCHMARK(BM_CityFrameDriving)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
