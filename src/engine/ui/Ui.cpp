@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DebugButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -159,6 +160,7 @@ void registerUiTypes() {
     TypeRegistry::add<Image>("Image");
     TypeRegistry::add<Slider>("Slider");
     TypeRegistry::add<Button>("Button");
+    TypeRegistry::add<DebugButton>("DebugButton");
 }
 
 } // namespace citydrive
