@@ -5,6 +5,7 @@
 
 #include "app/Script.h"
 #include "app/ScriptFile.h"
+#include "packages/vibration/Vibration.h"
 
 #ifdef CITYDRIVE_HAS_PLATFORM
 #include "platform/PlatformDriver.h"
@@ -21,6 +22,12 @@ bool windowAvailable() {
 }
 
 #ifdef CITYDRIVE_HAS_PLATFORM
+namespace {
+// How hard a gamepad's motors run for the game's buzz (which asks for the device's default
+// strength).
+constexpr float kPadRumbleStrength = 0.6f;
+} // namespace
+
 int runWindowedGame(const Options& o) {
     std::optional<ScriptRunner> runner;
     if (!loadScriptFile(o, runner)) return 2;
@@ -41,6 +48,16 @@ int runWindowedGame(const Options& o) {
         };
     }
     if (runner) p.afterQuit = [&] { runner->afterQuit(); };
+    // The game's buzzes run the motors of the gamepad in use while the window is open.
+    p.vibration = [](VibrationOutput* pad) {
+        if (!pad) {
+            Vibration::setOutput(nullptr);
+            return;
+        }
+        Vibration::setOutput([pad](int milliseconds) {
+            if (pad->available()) pad->vibrate(kPadRumbleStrength, kPadRumbleStrength, milliseconds);
+        });
+    };
     const int status = o.screenshot ? renderScreenshot(p) : runWindowed(p);
     if (runner && runner->status() == ScriptRunner::Status::Failed) {
         std::fprintf(stderr, "citydrive: %s\n", runner->failure().c_str());

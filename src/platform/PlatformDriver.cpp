@@ -236,6 +236,7 @@ void PlatformSession::frame(float dt) {
 
 void PlatformSession::setDrawing(bool on) { impl_->draw.drawing = on; }
 const FrameFigures& PlatformSession::lastFrame() const { return impl_->draw.figures; }
+VibrationOutput& PlatformSession::vibration() { return *impl_->input; }
 int PlatformSession::drawableWidth() const { return impl_->draw.width; }
 int PlatformSession::drawableHeight() const { return impl_->draw.height; }
 
@@ -285,6 +286,7 @@ int runWindowed(const PlatformOptions& o) {
         noDisplay(error);
         return 2;
     }
+    if (o.vibration) o.vibration(&session->vibration());
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     while (true) {
@@ -315,6 +317,7 @@ int runWindowed(const PlatformOptions& o) {
             if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         }
     }
+    if (o.vibration) o.vibration(nullptr);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Image2D.h"
+#include "platform/VibrationOutput.h"
 
 namespace citydrive {
 
@@ -24,6 +25,9 @@ struct PlatformOptions {
     std::function<bool()> beforeFrame;
     // Called once when the game asked to quit, before the window closes.
     std::function<void()> afterQuit;
+    // Called with the window's rumble output (the gamepads) once it is open, and with nullptr
+    // before it closes.
+    std::function<void(VibrationOutput*)> vibration;
 };
 
 // Runs the booted game in a window until it quits, the window is closed or beforeFrame
@@ -62,6 +66,8 @@ public:
     // Whether frames draw (off while a screenshot's script runs).
     void setDrawing(bool on);
     const FrameFigures& lastFrame() const;
+    // The gamepads' motors.
+    VibrationOutput& vibration();
     // Drawable size in pixels.
     int drawableWidth() const;
     int drawableHeight() const;
