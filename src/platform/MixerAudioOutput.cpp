@@ -57,9 +57,30 @@ void MixerAudioOutput::close() {
 }
 
 void MixerAudioOutput::setPaused(bool paused) {
+    paused_ = paused;
     if (!open_) return;
     if (paused) Mix_Pause(-1);
     else Mix_Resume(-1);
+}
+
+int MixerAudioOutput::playOn(int channel, Mix_Chunk* chunk, int loops) {
+    const int ch = Mix_PlayChannel(channel, chunk, loops);
+    if (ch >= 0 && paused_) Mix_Pause(ch);
+    return ch;
+}
+
+int MixerAudioOutput::playingChannels() const {
+    if (!open_) return 0;
+    int n = 0;
+    for (int ch = 0, all = Mix_AllocateChannels(-1); ch < all; ++ch) n += Mix_Playing(ch) ? 1 : 0;
+    return n;
+}
+
+int MixerAudioOutput::audibleChannels() const {
+    if (!open_) return 0;
+    int n = 0;
+    for (int ch = 0, all = Mix_AllocateChannels(-1); ch < all; ++ch) n += Mix_Playing(ch) && !Mix_Paused(ch) ? 1 : 0;
+    return n;
 }
 
 const MixerAudioOutput::Pcm& MixerAudioOutput::pcm(const AudioClip& clip, float pitch) {
@@ -123,7 +144,7 @@ void MixerAudioOutput::startVoice(Voice& v, const AudioClip& clip, float pitch, 
                                       static_cast<Uint32>(rotated.size() * sizeof(std::int16_t)));
     }
     if (!chunk) return;
-    const int channel = Mix_PlayChannel(v.channel >= 0 ? v.channel : -1, chunk, v.loop ? -1 : 0);
+    const int channel = playOn(v.channel >= 0 ? v.channel : -1, chunk, v.loop ? -1 : 0);
     if (channel < 0) {
         if (!rotated.empty()) Mix_FreeChunk(chunk);
         return;
@@ -142,7 +163,7 @@ void MixerAudioOutput::play(AudioSource& source, const AudioClip& clip, bool one
     if (!open_) return;
     if (oneShot) {
         if (Mix_Chunk* c = chunkFor(clip, source.pitch)) {
-            const int ch = Mix_PlayChannel(-1, c, 0);
+            const int ch = playOn(-1, c, 0);
             if (ch >= 0) Mix_Volume(ch, mixVolume(volume));
         }
         return;

@@ -26,8 +26,13 @@ public:
     // Opens the audio device; false (logged once) when there is none: the game plays silent.
     bool open();
     void close();
-    // Pauses every channel (focus lost, background) or resumes them.
+    // Pauses every channel (focus lost, background) or resumes them. A sound started while
+    // paused waits, paused, for the resume.
     void setPaused(bool paused);
+    bool paused() const { return paused_; }
+    // Channels playing a sound, and those of them that can be heard (not paused).
+    int playingChannels() const;
+    int audibleChannels() const;
 
     void play(AudioSource& source, const AudioClip& clip, bool oneShot, float volume) override;
     void stop(AudioSource& source) override;
@@ -55,7 +60,11 @@ private:
     void releaseVoice(Voice& v);
     Voice* voiceOf(const AudioSource& source);
 
+    // Starts a sound on a channel (-1: any free one); the channel, or -1.
+    int playOn(int channel, Mix_Chunk* chunk, int loops);
+
     bool open_ = false;
+    bool paused_ = false;
     int rate_ = 44100, channels_ = 2;
     std::map<std::pair<const AudioClip*, int>, std::unique_ptr<Pcm>> pcm_;
     std::map<std::pair<const AudioClip*, int>, Mix_Chunk*> chunks_;

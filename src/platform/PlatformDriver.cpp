@@ -17,6 +17,7 @@
 #include "platform/PngWriter.h"
 #include "platform/SceneRenderer.h"
 #include "platform/UiRenderer.h"
+#include "platform/WindowEvents.h"
 
 namespace citydrive {
 namespace {
@@ -55,15 +56,13 @@ void noDisplay(const std::string& why) {
 }
 } // namespace
 
-struct PlatformSession::Impl {
+struct PlatformSession::Impl : WindowEvents::Effects {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::unique_ptr<InputDevices> input;
     MixerAudioOutput audio;
     DrawSystem draw;
-    bool paused = false;
-    bool closed = false;
-    bool fullscreen = false;
+    WindowEvents events{*this, false};
     // The audio device opens before the second frame, once the first is on screen: probing it
     // can take longer than everything else at start, and the first frame plays nothing.
     bool wantsAudio = false;
@@ -84,18 +83,17 @@ struct PlatformSession::Impl {
         input->setSizes(dw, dh, ww, wh);
         Canvas::setScreenSize(Vec2(static_cast<float>(dw), static_cast<float>(dh)));
     }
-    void setPaused(bool p) {
-        if (p == paused) return;
-        paused = p;
+    void setPaused(bool p) override {
         audio.setPaused(p);
         if (p) input->releaseAll();
         Log::info(p ? "game paused (in the background)" : "game resumed");
     }
-    void toggleFullscreen() {
-        fullscreen = !fullscreen;
-        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    void setFullscreen(bool on) override {
+        SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         refreshSize();
     }
+    void resized() override { refreshSize(); }
+    void deliverInput(const SDL_Event& e) override { input->handle(e); }
     ~Impl() {
         FrameLoop::removeSystem(&draw);
         if (AudioSource::output() == &audio) AudioSource::setOutput(nullptr);
@@ -169,7 +167,7 @@ std::unique_ptr<PlatformSession> PlatformSession::open(const PlatformOptions& o,
         error = SDL_GetError();
         return nullptr;
     }
-    impl->fullscreen = o.fullscreen && !hidden;
+    impl->events.setFullscreenState(o.fullscreen && !hidden);
     impl->context = SDL_GL_CreateContext(impl->window);
     if (!impl->context) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
@@ -193,37 +191,12 @@ std::unique_ptr<PlatformSession> PlatformSession::open(const PlatformOptions& o,
 bool PlatformSession::pumpEvents() {
     Impl& s = *impl_;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT: s.closed = true; break;
-        case SDL_APP_WILLENTERBACKGROUND: s.setPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: s.setPaused(false); break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESIZED: s.refreshSize(); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED: s.setPaused(true); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED: s.setPaused(false); break;
-            default: break;
-            }
-            break;
-        case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
-                                  (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
-                s.toggleFullscreen();
-                break;
-            }
-            s.input->handle(e);
-            break;
-        default: s.input->handle(e); break;
-        }
-    }
-    return !s.closed;
+    while (SDL_PollEvent(&e)) s.events.handle(e);
+    return !s.events.closed();
 }
 
-bool PlatformSession::paused() const { return impl_->paused; }
+bool PlatformSession::paused() const { return impl_->events.paused(); }
+bool PlatformSession::fullscreen() const { return impl_->events.fullscreen(); }
 
 void PlatformSession::frame(float dt) {
     Impl& s = *impl_;

@@ -59,6 +59,8 @@ public:
     bool pumpEvents();
     // Whether the game is paused (focus lost or in the background).
     bool paused() const;
+    // Whether the window is in borderless fullscreen (F11 / Alt+Enter toggle it).
+    bool fullscreen() const;
     // One frame of the game of `dt` seconds, drawn into the window and shown.
     void frame(float dt);
     // Draws the current state (no game step) at a size into a picture.
