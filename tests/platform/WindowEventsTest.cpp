@@ -134,6 +134,9 @@ protected:
         WorldTest::SetUp();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!audio.open()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+        // The mixer marks a channel paused with the tick count, so a pause in SDL's very first
+        // millisecond would not hold: a test process starts there, a game never pauses there.
+        while (SDL_GetTicks64() == 0) SDL_Delay(1);
         clip.sampleRate = 44100;
         clip.samples.assign(44100, 1000); // one second, looped
         loadSceneText(R"({"scene": "Sound", "objects": [
