@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ProcessValue.h"
 #include "engine/Time.h"
 
 namespace citydrive {
@@ -20,9 +21,10 @@ struct GuiState {
     Vec2 pressAt{-1, -1};
     bool down = false;
 };
+// A process value: every test (and engine reset) starts without the last run's elements.
 GuiState& gui() {
-    static GuiState s;
-    return s;
+    static ProcessValue<GuiState> s{GuiState{}};
+    return s.ref();
 }
 const std::vector<GuiElement> kNone;
 
