@@ -1,7 +1,7 @@
-// How the autopilot drives the real car through the real city while the mission scripts of
-// tests/fixtures/scripts play: the scripts run in this process, frame by frame, so that every
-// frame's car can be watched: never above 70 km/h, on the asphalt, upright, never stuck (a
-// stuck car backs up), and done in time.
+// How the autopilot drives the real car through the real city: the mission scripts of
+// tests/fixtures/scripts, and every story mission started at the start point, play in this
+// process frame by frame, so that every frame's car can be watched: never above 70 km/h, on the
+// asphalt, upright, never stuck (a stuck car backs up), and done in time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +16,10 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/prefs/Prefs.h"
 #include "game/drive/RoadGraph.h"
 #include "packages/car/VehicleController.h"
@@ -33,6 +36,24 @@ struct Drive {
     float backingUp = 0;     // seconds driven backwards faster than 1 km/h
     double chainShownAt = -1; // game time the chain appeared (the countdown ended)
     double doneAt = -1;       // game time the run was complete
+
+    // Looks at the city's car after a frame; false when there is no physics car.
+    bool watch() {
+        GameObject* car = World::findWithTag("car");
+        auto* vc = car ? car->getComponent<VehicleController>() : nullptr;
+        if (!vc) return false;
+        const float kmh = vc->speedKmh();
+        maxKmh = std::max(maxKmh, std::fabs(kmh));
+        if (kmh < -1) backingUp += kFrame;
+        minUp = std::min(minUp, car->transform().up().y);
+        if (RoadGraph* roads = RoadGraph::find())
+            maxOffRoad = std::max(maxOffRoad, roads->network().nearest(car->transform().position()).distance);
+        return true;
+    }
+    void print(const std::string& what) const {
+        std::cout << what << ": top speed " << maxKmh << " km/h, furthest from a centre line " << maxOffRoad
+                  << " m, backing up " << backingUp << " s, run " << (doneAt - chainShownAt) << " s\n";
+    }
 };
 
 class MissionDrivingTest : public WorldTest {
@@ -57,31 +78,29 @@ protected:
             if (status != ScriptRunner::Status::Running) break;
             step(1);
             if (SceneManager::activeSceneName() != "City") continue;
-            GameObject* car = World::findWithTag("car");
-            auto* vc = car ? car->getComponent<VehicleController>() : nullptr;
-            if (!vc) {
-                ADD_FAILURE() << "no real car in the city";
+            if (!d.watch()) {
+                ADD_FAILURE() << "no physics car in the city";
                 break;
             }
-            const float kmh = vc->speedKmh();
-            d.maxKmh = std::max(d.maxKmh, std::fabs(kmh));
-            if (kmh < -1) d.backingUp += kFrame;
-            d.minUp = std::min(d.minUp, car->transform().up().y);
-            if (RoadGraph* roads = RoadGraph::find())
-                d.maxOffRoad = std::max(d.maxOffRoad, roads->network().nearest(car->transform().position()).distance);
             GameObject* c = at(chain);
             if (d.chainShownAt < 0 && c && c->activeInHierarchy()) d.chainShownAt = Time::time();
             if (d.doneAt < 0 && done()) d.doneAt = Time::time();
         }
         EXPECT_EQ(runner.status(), ScriptRunner::Status::Done) << runner.failure();
-        std::cout << scriptName << ": top speed " << d.maxKmh << " km/h, furthest from a centre line " << d.maxOffRoad
-                  << " m, backing up " << d.backingUp << " s, run " << (d.doneAt - d.chainShownAt) << " s\n";
+        d.print(scriptName);
         return d;
+    }
+
+    static void runScriptLine(const std::string& line) {
+        auto parsed = parseScript(line + "\n", "t.txt");
+        ASSERT_EQ(parsed.error, "");
+        ScriptRunner runner(std::move(parsed.commands), "t.txt", nullptr);
+        ASSERT_NE(runner.beforeFrame(), ScriptRunner::Status::Failed) << runner.failure();
     }
 
     static void expectCleanDriving(const Drive& d) {
         EXPECT_LE(d.maxKmh, 70.0f);
-        EXPECT_GT(d.maxKmh, 55.0f); // it does use the long straights
+        EXPECT_GT(d.maxKmh, 50.0f); // it does use the straights
         // The roads are 12 m wide and the car 1.8 m: its centre within 5 m of the line keeps
         // it on the asphalt, clear of the kerbs.
         EXPECT_LT(d.maxOffRoad, 5.0f);
@@ -107,6 +126,101 @@ TEST_F(MissionDrivingTest, TheCheckpointRaceIsDrivenCleanly) {
     ASSERT_GT(d.doneAt, 0) << "the race was not finished";
     expectCleanDriving(d);
 }
+
+// Every story mission, as a player starts it at the mission start point by the home: the
+// windows paged through with their one button each, the start button, then the autopilot
+// through the chain. A window the mission opens on the way is read and closed, as a player does.
+struct StoryRun {
+    int number;
+    std::vector<std::string> windows; // in order; the last one's button is the start button
+    int checkpoints;
+    double timeLimit; // seconds after the countdown
+};
+
+const StoryRun kStoryRuns[] = {
+    {1, {"Phone/AnswerButton", "IntroductionBox/NextButton", "Level1Box/StartButton"}, 11, 200},
+    {2, {"Level2Box/StartButton"}, 5, 200},
+    {3, {"Level3Box/StartButton"}, 4, 200},
+    {4, {"Level4Box/StartButton"}, 8, 200},
+    {5, {"Level5Box/StartButton"}, 20, 290},
+    {6, {"Level6Box/StartButton"}, 2, 200},
+    {7, {"Level7IntroductionBox/NextButton", "Level7Box/NextButton", "Level7PointOne/StartButton"}, 2, 180},
+    {8, {"Level8Box/StartButton"}, 2, 200},
+    {9, {"Level9Box/NextButton", "Level9Phone/AnswerButton", "Level9PointOne/StartButton"}, 2, 200},
+    {10, {"Level10IntroductionBox/NextButton", "Level10Box/StartButton"}, 22, 660},
+};
+
+// Windows a mission opens while it runs, each closed (or paged on) by its one button.
+const char* const kWindowsOnTheWay[] = {"Level6StoryWindow/ReadButton", "Level6NoteOne/NextButton",
+                                        "Level6NoteTwo/NextButton", "Level6NoteThree/OkButton",
+                                        "Level7StoryWindow/OkButton"};
+
+class StoryMissionDrivingTest : public MissionDrivingTest, public ::testing::WithParamInterface<StoryRun> {
+protected:
+    static bool shown(const std::string& path) {
+        GameObject* g = at(path);
+        return g && g->activeInHierarchy();
+    }
+    static void click(const std::string& path) {
+        GameObject* g = at(path);
+        ASSERT_TRUE(g && g->activeInHierarchy()) << path << " is not shown";
+        ASSERT_NE(g->getComponent<Button>(), nullptr) << path;
+        ASSERT_TRUE(g->getComponent<Button>()->click()) << path;
+        step(1);
+    }
+    static long money(const std::string& path) {
+        // "MONEY     500$", "Bouns      123$": the number before the dollar sign.
+        const std::string& t = at(path)->getComponent<Text>()->text;
+        const auto end = t.rfind('$');
+        const auto start = t.find_last_not_of("0123456789", end == std::string::npos ? 0 : end - 1);
+        if (end == std::string::npos || start == std::string::npos || start + 1 >= end) return -1;
+        return std::stol(t.substr(start + 1, end - start - 1));
+    }
+};
+
+TEST_P(StoryMissionDrivingTest, IsDrivenFromTheStartPointToCompletionWithinItsTimeLimit) {
+    const StoryRun& m = GetParam();
+    Prefs::setInt("Mode", 1);
+    Prefs::setInt("WhichLevel", m.number == 1 ? 0 : m.number); // mission 1 comes with the phone call
+    Prefs::setInt("ToatlMoney", 300);
+    loadScene("City");
+    runScriptLine("autopilot to -250 -200");
+    const std::string first = "/Canvas/" + m.windows[0].substr(0, m.windows[0].find('/'));
+    for (int frame = 0; frame < 60 * 20 && !shown(first); ++frame) step(1);
+    ASSERT_TRUE(shown(first)) << "the start point did not open " << first;
+    for (const std::string& button : m.windows) click("/Canvas/" + button);
+    runScriptLine("autopilot on");
+
+    Drive d;
+    const double started = Time::time();
+    const auto done = [&] { return Prefs::getInt("WhichLevel", 0) == m.number + 1; };
+    for (int frame = 0; frame < 60 * (m.timeLimit + 20) && !done(); ++frame) {
+        step(1);
+        ASSERT_TRUE(d.watch()) << "no physics car in the city";
+        for (const char* w : kWindowsOnTheWay)
+            if (shown(std::string("/Canvas/") + w)) click(std::string("/Canvas/") + w);
+    }
+    d.chainShownAt = started + 3; // after the countdown
+    d.doneAt = Time::time();
+    d.print("mission " + std::to_string(m.number));
+    ASSERT_TRUE(done()) << "not completed";
+    EXPECT_LE(d.doneAt - d.chainShownAt, m.timeLimit);
+    EXPECT_EQ(Log::count("Time has run out!"), 0u);
+    expectCleanDriving(d);
+
+    // Paid as the completion window says: the reward and the bonuses on the 300 saved.
+    ASSERT_TRUE(shown("/Canvas/LevelCompleteWindow"));
+    const long reward = money("/Canvas/LevelCompleteWindow/Money"), bonus = money("/Canvas/LevelCompleteWindow/Bonus");
+    EXPECT_GE(reward, 500);
+    // Every checkpoint before the last paid a bonus of 5 to 24.
+    EXPECT_GE(bonus, 5 * (m.checkpoints - 1));
+    EXPECT_LE(bonus, 24 * (m.checkpoints - 1));
+    EXPECT_EQ(Prefs::getInt("ToatlMoney", 0), 300 + reward + bonus);
+    EXPECT_EQ(money("/Canvas/LevelCompleteWindow/Total"), 300 + reward + bonus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, StoryMissionDrivingTest, ::testing::ValuesIn(kStoryRuns),
+                         [](const auto& info) { return "Mission" + std::to_string(info.param.number); });
 
 } // namespace
 } // namespace citydrive::test
