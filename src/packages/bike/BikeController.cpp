@@ -253,10 +253,28 @@ void BikeController::balance(Rigidbody& rb, float dt) {
     // turn is caught before it overshoots its lean.
     const float error = targetLean_ * math::kDeg2Rad - (lean + leanRate * kLeanLead);
     const float newRate = (leanRate + settings.leanStiffness * error * dt) / (1 + std::max(0.0f, settings.leanDamping) * dt);
-    Vec3 change = -fwd * (newRate - leanRate);
+    const Vec3 roll = -fwd * (newRate - leanRate);
+    Vec3 change = roll;
     // Rider weight back (negative) lifts the front; forward presses it down.
     if (in && in->wheelieInput != 0) change += right * (std::clamp(in->wheelieInput, -1.0f, 1.0f) * settings.wheelieStrength * dt);
     rb.setAngularVelocity(omega + change);
+
+    // The bike leans about the line through its tyres' contact patches, not about its centre
+    // of mass: rolled about the centre of mass the patches would be slid sideways every step,
+    // and the tyres' grip would turn that into a push along the road and a blow to the springs.
+    Vec3 pivot(0);
+    int touching = 0;
+    for (const auto& w : wheelColliders) {
+        WheelHit hit;
+        if (w && w->getGroundHit(hit)) {
+            pivot += hit.point;
+            ++touching;
+        }
+    }
+    if (touching > 0) {
+        pivot /= static_cast<float>(touching);
+        rb.setVelocity(rb.velocity() + glm::cross(roll, rb.worldCenterOfMass() - pivot));
+    }
 }
 
 void BikeController::update() {
