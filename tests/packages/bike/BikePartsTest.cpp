@@ -8,7 +8,9 @@
 #include <string>
 
 #include "engine/World.h"
+#include "engine/TypeRegistry.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/BoxCollider.h"
 #include "packages/bike/AutoLeveller.h"
 #include "packages/bike/BikeEngineAudio.h"
@@ -22,6 +24,15 @@ using namespace citydrive::test;
 namespace {
 
 const char* const kTemplates[] = {"Motorbike", "Bicycle"};
+
+// Counts the physics steps in which the bike's body (not its tyres) touches something.
+class Scrapes : public Component {
+public:
+    int steps = 0;
+    void onCollisionStay(const Collision&) override { ++steps; }
+    void onCollisionEnter(const Collision&) override { ++steps; }
+    static void describe(TypeBuilder<Scrapes>&) {}
+};
 
 TEST_F(BikeRide, WheelZeroIsTheDrivenRearWheelAndWheelOneTheSteeredFront) {
     for (const char* name : kTemplates) {
@@ -217,10 +228,13 @@ TEST_F(BikeRide, FullLockAtSpeedStaysOnItsWheelsWithinTheLeanLimit) {
         float kmh;
         float steer;
         float minTurn; // degrees in 4 s
-    } cases[] = {{"Motorbike", 20, 1, 180}, {"Motorbike", 60, -1, 70}, {"Motorbike", 120, 1, 35}};
+    } cases[] = {{"Motorbike", 20, 1, 180}, {"Motorbike", 60, -1, 70}, {"Motorbike", 120, 1, 35},
+                 {"Bicycle", 10, -1, 180}, {"Bicycle", 15, 1, 180}, {"Bicycle", 30, -1, 90}};
+    TypeRegistry::add<Scrapes>("Scrapes");
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.templateName) + " at " + std::to_string(c.kmh));
         ride(c.templateName);
+        auto* scrapes = bike->gameObject().addComponent<Scrapes>();
         const float target = c.kmh / 3.6f;
         launch(target);
         step(30);
@@ -237,6 +251,7 @@ TEST_F(BikeRide, FullLockAtSpeedStaysOnItsWheelsWithinTheLeanLimit) {
         }
         EXPECT_LT(worstLean, bike->settings.maxLeanAngle + 3);
         EXPECT_GT(turned * c.steer, c.minTurn) << "it turns the way it is steered";
+        EXPECT_EQ(scrapes->steps, 0) << "only its tyres touch the road";
         EXPECT_TRUE(bike->wheel(0)->isGrounded() && bike->wheel(1)->isGrounded());
         EXPECT_GT(bike->transform().up().y, 0.6f);
     }
