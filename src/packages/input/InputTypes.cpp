@@ -1,5 +1,8 @@
 #include "packages/input/InputTypes.h"
 
+#include "engine/TypeRegistry.h"
+#include "packages/input/OnScreenControl.h"
+
 namespace citydrive {
-void registerInputTypes() {}
+void registerInputTypes() { TypeRegistry::add<OnScreenControl>("OnScreenControl"); }
 } // namespace citydrive
