@@ -1,8 +1,13 @@
-// City figures: loading the "City" scene (file to first frame), and the headless frame cost
-// of the city in story mode with the autopilot driving the player's car along the roads.
+// City figures: loading the "City" scene (file to first frame), and the frame cost of the city
+// in story mode with the autopilot driving the player's car along the roads, headless and
+// drawn in a 1280x720 window (run that one under xvfb-run; without a display it is skipped).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
 
 #include "app/Boot.h"
 #include "engine/Engine.h"
@@ -13,6 +18,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/drive/Autopilot.h"
 #include "packages/car/VehicleController.h"
+#include "platform/PlatformDriver.h"
 
 using namespace citydrive;
 
@@ -49,37 +55,104 @@ void BM_LoadCityScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCityScene)->Unit(benchmark::kMillisecond);
 
+// The autopilot driving the city's physics car round the block grid, corner after corner.
+class GridDrive {
+public:
+    // After the City scene's first frame; false when its car is not a physics car.
+    bool start() {
+        GameObject* car = World::findWithTag("car");
+        controller_ = car ? car->getComponent<VehicleController>() : nullptr;
+        if (!controller_) return false;
+        pilot_ = World::createObject("Autopilot")->addComponent<Autopilot>();
+        pilot_->driveTo(kTargets[0]);
+        return true;
+    }
+    // Before each frame.
+    void steer() {
+        if (pilot_->arrived()) pilot_->driveTo(kTargets[++next_ % 4]);
+    }
+    // After each frame.
+    void sample() {
+        kmhSum_ += controller_->speedKmh();
+        ++frames_;
+    }
+    void report(benchmark::State& state) const {
+        state.counters["mean_kmh"] = frames_ ? kmhSum_ / static_cast<double>(frames_) : 0.0;
+        state.counters["corners"] = next_;
+        state.counters["wheels_down"] = controller_->groundedWheelCount();
+    }
+
+private:
+    static constexpr Vec3 kTargets[] = {{200, 0, -200}, {200, 0, 200}, {-200, 0, 200}, {-200, 0, -200}};
+    VehicleController* controller_ = nullptr;
+    Autopilot* pilot_ = nullptr;
+    int next_ = 0;
+    double kmhSum_ = 0;
+    long frames_ = 0;
+};
+
 // One headless frame of the city while the autopilot drives the player's car (the car
 // package's physics car on its four wheels) round the block grid.
 void BM_CityFrameDriving(benchmark::State& state) {
     freshGame(1);
     SceneManager::loadSceneNow("City");
     FrameLoop::runFrame(1.0f / 60);
-    GameObject* car = World::findWithTag("car");
-    auto* controller = car ? car->getComponent<VehicleController>() : nullptr;
-    if (!controller) {
+    GridDrive drive;
+    if (!drive.start()) {
         state.SkipWithError("the city's car is not a physics car");
         return;
     }
-    auto* pilot = World::createObject("Autopilot")->addComponent<Autopilot>();
-    const Vec3 targets[] = {{200, 0, -200}, {200, 0, 200}, {-200, 0, 200}, {-200, 0, -200}};
-    int next = 0;
-    pilot->driveTo(targets[0]);
     for (int i = 0; i < 120; ++i) FrameLoop::runFrame(1.0f / 60);
-    double kmhSum = 0;
-    long frames = 0;
     for (auto _ : state) {
-        if (pilot->arrived()) pilot->driveTo(targets[++next % 4]);
+        drive.steer();
         FrameLoop::runFrame(1.0f / 60);
-        kmhSum += controller->speedKmh();
-        ++frames;
+        drive.sample();
     }
-    state.counters["mean_kmh"] = frames ? kmhSum / static_cast<double>(frames) : 0.0;
-    state.counters["corners"] = next;
-    state.counters["wheels_down"] = controller->groundedWheelCount();
+    drive.report(state);
     Engine::resetAll();
 }
 BENCHMARK(BM_CityFrameDriving)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The same drive drawn in a window at 1280x720 under the follow camera, frames as fast as
+// they go (no vsync), each a game step of 1/60 s.
+void BM_CityFrameDrivingDrawn(benchmark::State& state) {
+    freshGame(1);
+    PlatformOptions o;
+    o.width = 1280;
+    o.height = 720;
+    o.vsync = false;
+    std::string error;
+    std::unique_ptr<PlatformSession> session;
+    // A virtual display that reset after its last client refuses connections for a moment.
+    for (int attempt = 0; attempt < 10 && !session; ++attempt) {
+        session = PlatformSession::open(o, false, error);
+        if (!session) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!session) {
+        state.SkipWithError(("no display (run under xvfb-run): " + error).c_str());
+        return;
+    }
+    SceneManager::loadSceneNow("City");
+    session->frame(1.0f / 60);
+    GridDrive drive;
+    if (!drive.start()) {
+        state.SkipWithError("the city's car is not a physics car");
+        return;
+    }
+    for (int i = 0; i < 120; ++i) session->frame(1.0f / 60);
+    for (auto _ : state) {
+        drive.steer();
+        session->pumpEvents();
+        session->frame(1.0f / 60);
+        drive.sample();
+    }
+    drive.report(state);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = session->lastFrame().drawCalls;
+    session.reset();
+    Engine::resetAll();
+}
+BENCHMARK(BM_CityFrameDrivingDrawn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 } // namespace
 
