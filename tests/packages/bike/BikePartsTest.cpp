@@ -73,6 +73,28 @@ TEST_F(BikeRide, WheelsFoundBelowTheBikeAreTakenRearFirst) {
     EXPECT_EQ(scooter->wheel(2), nullptr);
 }
 
+TEST_F(BikeRide, BothWheelsReportTheirSlipsWhileGrounded) {
+    struct Case {
+        const char* name;
+        Vec3 velocity;     // given at the start, in the bike's own axes
+        bool sideways;     // which slip rises on both wheels
+    } cases[] = {{"knocked sideways while rolling", {6, 0, 8}, true},
+                 {"rolling straight", {0, 0, 8}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ride("Motorbike");
+        rb->setVelocity(bike->transform().rotation() * c.velocity);
+        stepSeconds(0.02); // one physics step
+        for (int w = 0; w < 2; ++w) {
+            WheelHit hit;
+            ASSERT_TRUE(bike->wheel(w)->getGroundHit(hit)) << w;
+            if (c.sideways) EXPECT_GT(std::abs(hit.sidewaysSlip), 0.4f) << "wheel " << w;
+            else EXPECT_LT(std::abs(hit.sidewaysSlip), 0.05f) << "wheel " << w;
+            EXPECT_LT(std::abs(hit.forwardSlip), 0.1f) << "wheel " << w << " rolls";
+        }
+    }
+}
+
 TEST_F(BikeRide, BrakesFollowTheBrakeControlsAndTheCombineSetting) {
     struct Case {
         const char* name;
