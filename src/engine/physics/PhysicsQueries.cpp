@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/RayTest.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace citydrive {
@@ -147,7 +148,7 @@ bool castRay(const Vec3& origin, const Vec3& direction, float maxDistance, RayCa
     const float dist = std::min(maxDistance, kMaxQueryDistance);
     cb.from_ = toBt(origin);
     cb.to_ = toBt(origin + direction / len * dist);
-    readyWorld().world->rayTest(cb.from_, cb.to_, cb);
+    rayTest(*readyWorld().world, cb.from_, cb.to_, cb);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/RayTest.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/WheelSolver.h"
@@ -635,7 +636,7 @@ private:
 
 WheelGround BulletWheelRays::cast(const Vec3& from, const Vec3& to, int layerMask) {
     Callback cb(toBt(from), toBt(to), self_, layerMask);
-    world_.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+    rayTest(world_, cb.m_rayFromWorld, cb.m_rayToWorld, cb);
     WheelGround g;
     if (!cb.hasHit() || !cb.hit) return g;
     g.hit = true;
