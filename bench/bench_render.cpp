@@ -202,7 +202,7 @@ void BM_DistrictFrame(benchmark::State& state) {
     session.reset();
     Engine::resetAll();
 }
-BENCHMARK(BM_DistrictFrame)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DistrictFrame)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The game's own city scene as the player first sees it, under its follow camera.
 void BM_CityFrame(benchmark::State& state) {
@@ -222,7 +222,7 @@ void BM_CityFrame(benchmark::State& state) {
     Engine::resetAll();
     Prefs::store().close();
 }
-BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // From no window to the first main-menu frame on screen: window, GL context, shaders, scene
 // load, one frame drawn and shown (the audio device opens just after that frame).
