@@ -1,6 +1,7 @@
 // Rendering figures under a real OpenGL context (Mesa's llvmpipe under xvfb-run on a
 // machine without a GPU): frame time and draw calls of a test district at 1280x720, and the
-// time from nothing to the first main-menu frame shown in a window.
+// time from nothing to the first main-menu frame shown in a window (in this process, and as
+// the game binary started afresh).
 // Run: xvfb-run -a build/bin/bench_render  (without a display the benchmarks say so and skip);
 // CITYDRIVE_BENCH_SHOT=FILE.png also writes the district's first frame.
 #include <benchmark/benchmark.h>
@@ -10,6 +11,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -263,6 +267,42 @@ void BM_StartToFirstMenuFrame(benchmark::State& state) {
     Engine::resetAll();
 }
 BENCHMARK(BM_StartToFirstMenuFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The game binary started in a window on the main menu and stopped after its first frame:
+// exec to exit, an upper bound of exec to the first main-menu frame on screen (its teardown
+// is counted too). A start that finds the display refusing connections is tried again.
+void BM_ExecToFirstWindowedMenuFrame(benchmark::State& state) {
+    char dir[] = "/tmp/citydrive-bench-window-XXXXXX";
+    if (!mkdtemp(dir)) {
+        state.SkipWithError("no temp dir");
+        return;
+    }
+    for (auto _ : state) {
+        double seconds = 0;
+        int status = 0;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const pid_t pid = fork();
+            if (pid == 0) {
+                if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
+                execl(CITYDRIVE_BINARY, CITYDRIVE_BINARY, "--frames", "1", "--data-dir", dir, nullptr);
+                _exit(127);
+            }
+            waitpid(pid, &status, 0);
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 2) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100)); // no display yet
+        }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("citydrive did not show its first frame (run under xvfb-run)");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    const std::string cmd = std::string("rm -rf ") + dir;
+    if (std::system(cmd.c_str()) != 0) state.SkipWithError("cannot remove the temp dir");
+}
+BENCHMARK(BM_ExecToFirstWindowedMenuFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
