@@ -4,7 +4,8 @@
 // car's own input component, gates and physics all take part. The way is the shortest one on
 // the scene's RoadGraph to the target: a point given with `driveTo`, or else the shown
 // checkpoint of the active checkpoint chain (see CheckpointTarget.h). Without a target it
-// brakes and holds the car.
+// brakes and holds the car. When the car is stuck against something, it looks ahead of both
+// sides of the car with rays and goes round on the clearer one (see AutopilotDriver.h).
 //
 // The vehicle is `vehicle`, or when that is empty or hidden, the first shown object tagged
 // "car" (one with a VehicleController first). Its speed is measured from its motion, once
