@@ -126,5 +126,22 @@ TEST_F(AutopilotCarTest, ATeleportedCarArrivesStandingStillOnItsWheels) {
     EXPECT_LT(std::fabs(t.position().z - 200), 1.0f);
 }
 
+TEST_F(AutopilotCarTest, AfterATeleportTheAutopilotDrivesOnFromTheNewPlace) {
+    load();
+    run("autopilot to 120 200");
+    step(60 * 4);
+    ASSERT_GT(car().speedKmh(), 20.0f);
+    // Put back near the start, facing away from the target: it turns round and gets there.
+    run("teleport /PlayerCar 0 0.6 30 180");
+    bool stopped = false;
+    for (int frame = 0; frame < 60 * 60 && !stopped; ++frame) {
+        step(1);
+        stopped = autopilot()->arrived() && std::fabs(car().speedKmh()) < 1;
+    }
+    const Vec3 p = car().transform().position();
+    EXPECT_TRUE(stopped) << "at " << p.x << ", " << p.z;
+    EXPECT_LT(glm::length(Vec2(p.x - 120, p.z - 200)), 4.0f);
+}
+
 } // namespace
 } // namespace citydrive::test
