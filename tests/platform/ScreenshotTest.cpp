@@ -1,13 +1,17 @@
 // The main menu drawn for real: `citydrive --screenshot` under a display (xvfb-run in CI)
 // writes a picture that is not blank and shows the play button in its colour where the
-// layout puts it. Skipped when no display can be opened.
+// layout puts it; and the render showcase's objects land where the camera's projection puts
+// them. Skipped when no display can be opened.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "PngRead.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -67,6 +71,49 @@ TEST_F(MainMenuScreenshot, ShowsThePlayButtonInItsColourWhereTheLayoutPutsIt) {
     const std::uint8_t* outside = shot.fromBottom(static_cast<int>(r.x) - 12, static_cast<int>(r.center().y));
     EXPECT_FALSE(std::abs(outside[0] - want[0]) <= 6 && std::abs(outside[1] - want[1]) <= 6 &&
                  std::abs(outside[2] - want[2]) <= 6);
+}
+
+class ShowcaseScreenshot : public WorldTest {};
+
+TEST_F(ShowcaseScreenshot, ObjectsAreDrawnWhereTheCameraProjectsThem) {
+    std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    const std::string fixtures = std::string(CITYDRIVE_TEST_FIXTURES) + "/render";
+    setenv("CITYDRIVE_ASSETS", fixtures.c_str(), 1);
+    const std::string file = (dataDir.path() / "showcase.png").string();
+    const RunResult run = runGame({"--screenshot", file, "--size", "640x360", "--scene", "Showcase", "--data-dir",
+                                   dataDir.path().string()});
+    unsetenv("CITYDRIVE_ASSETS");
+    if (run.exitCode == 2 && run.err.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no display: " << run.err;
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Picture shot;
+    ASSERT_TRUE(readPng(file, shot));
+
+    std::ifstream f(fixtures + "/scenes/Showcase.json");
+    std::stringstream text;
+    text << f.rdbuf();
+    loadSceneText(text.str(), "Showcase");
+    const Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    struct Case {
+        const char* what;
+        Vec3 world;
+        int dominant; // 0 red, 2 blue: the channel well above the other two
+    } cases[] = {
+        {"the orange glowing sphere's centre", at("/Glow")->transform().position(), 0},
+        {"the red-tinted cylinder's sunlit top", at("/Tinted")->transform().position() + Vec3(0, 0.8f, 0), 0},
+        {"the blue lamp's glowing marker", at("/BlueLamp")->transform().position(), 2},
+    };
+    for (const Case& c : cases) {
+        const Vec3 p = camera->worldToScreenPoint(c.world, {640, 360});
+        ASSERT_TRUE(p.x >= 0 && p.x < 640 && p.y >= 0 && p.y < 360 && p.z > 0) << c.what << " is off screen";
+        const std::uint8_t* px = shot.fromBottom(static_cast<int>(p.x), static_cast<int>(p.y));
+        for (int k = 0; k < 3; ++k)
+            if (k != c.dominant) {
+                EXPECT_GT(px[c.dominant], px[k] + 30) << c.what << " at " << p.x << "," << p.y;
+            }
+    }
 }
 
 } // namespace
