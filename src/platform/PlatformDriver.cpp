@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
+#include "platform/FramePacer.h"
 #include "platform/GlUtil.h"
 #include "platform/InputDevices.h"
 #include "platform/MixerAudioOutput.h"
@@ -262,6 +263,7 @@ int runWindowed(const PlatformOptions& o) {
     if (o.vibration) o.vibration(&session->vibration());
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
+    FramePacer pacer;
     while (true) {
         if (!session->pumpEvents()) {
             Application::quit();
@@ -284,11 +286,9 @@ int runWindowed(const PlatformOptions& o) {
             break;
         }
         // A target frame rate below the display's: wait out the rest of the frame.
-        if (const int fps = Application::targetFrameRate(); fps > 0) {
-            const double budget = 1.0 / fps;
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-        }
+        const double ended = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(freq);
+        if (const double wait = pacer.waitAfterFrame(ended, Application::targetFrameRate()); wait > 0)
+            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
     if (o.vibration) o.vibration(nullptr);
     return 0;
