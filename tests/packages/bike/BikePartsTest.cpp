@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "packages/bike/AutoLeveller.h"
 #include "packages/bike/BikeEngineAudio.h"
 #include "packages/bike/IKChain.h"
@@ -276,6 +277,50 @@ TEST_F(BikeRide, FullLockAtSpeedStaysOnItsWheelsWithinTheLeanLimit) {
         EXPECT_EQ(scrapes->steps, 0) << "only its tyres touch the road";
         EXPECT_TRUE(bike->wheel(0)->isGrounded() && bike->wheel(1)->isGrounded());
         EXPECT_GT(bike->transform().up().y, 0.6f);
+    }
+}
+
+TEST_F(BikeRide, JumpsOffARampAndLandsOnItsWheels) {
+    // A ramp rising 1 m over 8 m that ends in a drop, 20 m ahead.
+    struct Case {
+        const char* templateName;
+        float kmh;
+    } cases[] = {{"Motorbike", 40}, {"Motorbike", 80}, {"Bicycle", 25}};
+    TypeRegistry::add<Scrapes>("Scrapes");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.templateName) + " at " + std::to_string(c.kmh));
+        ride(c.templateName);
+        GameObject* ramp = World::createObject("Ramp");
+        ramp->setActive(false);
+        ramp->transform().setPosition(Vec3(0, 0, 24));
+        auto* mesh = ramp->addComponent<MeshCollider>();
+        mesh->mesh = "road_ramp";
+        mesh->size = Vec3(6, 1, 8);
+        ramp->setActive(true);
+        const float target = c.kmh / 3.6f;
+        launch(target);
+        float windowStart = glm::length(rb->velocity()), worstLoss = 0, airborne = 0;
+        int frames = 0;
+        while (bike->transform().position().z < 28 + target * 2.5f && frames < 60 * 10) {
+            holdSpeed(target);
+            step(1);
+            ++frames;
+            if (!bike->wheel(0)->isGrounded() && !bike->wheel(1)->isGrounded()) airborne += kFrame;
+            if (frames % 3 == 0) {
+                const float now = glm::length(rb->velocity());
+                worstLoss = std::max(worstLoss, windowStart - now);
+                windowStart = now;
+            }
+        }
+        auto* scrapes = bike->gameObject().addComponent<Scrapes>();
+        stepSeconds(1.0);
+        EXPECT_GT(airborne, 0.2f) << "it left the ground";
+        EXPECT_LT(worstLoss, 5.0f) << "a landing is no crash";
+        EXPECT_TRUE(bike->wheel(0)->isGrounded() && bike->wheel(1)->isGrounded());
+        EXPECT_LT(std::abs(bike->leanAngle()), 10.0f);
+        EXPECT_GT(bike->transform().up().y, 0.95f);
+        EXPECT_GT(bike->currentSpeed, target * 0.6f);
+        EXPECT_EQ(scrapes->steps, 0) << "riding on on its tyres";
     }
 }
 
