@@ -10,7 +10,10 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "game/drive/RoadGraph.h"
 #include "packages/car/VehicleCameraFollow.h"
 #include "packages/car/VehicleController.h"
@@ -114,16 +117,55 @@ TEST_F(CityTest, ThePlayerStartsInTheRealCarUnderTheFollowCamera) {
     EXPECT_GT(toCamera.y, 1.0f);
 }
 
-// The player's controls reach the car: the arrow keys and WASD through the named axes, and a
-// gamepad's stick, which the platform layer hands to the same axes as a held value.
+// The player's controls reach the car: the arrow keys and WASD through the named axes, a
+// gamepad's stick, which the platform layer hands to the same axes as a held value, and the
+// on-screen pedals held by a finger.
+enum class Device { Keys, Stick, Touch };
+
 struct Control {
     const char* name;
-    KeyCode throttleKey; // KeyCode::None: the stick instead
-    KeyCode steerKey;
-    float stickX, stickY;
+    Device device;
+    KeyCode throttleKey = KeyCode::None;
+    KeyCode steerKey = KeyCode::None;
 };
 
-class CityDrivingTest : public CityTest, public ::testing::WithParamInterface<Control> {};
+class CityDrivingTest : public CityTest, public ::testing::WithParamInterface<Control> {
+protected:
+    // Fingers on the on-screen controls named (children of /Canvas/GameControls).
+    static void touch(const std::vector<std::string>& controls) {
+        std::vector<Touch> fingers;
+        for (const std::string& name : controls) {
+            GameObject* g = at("/Canvas/GameControls/" + name);
+            ASSERT_NE(g, nullptr) << name;
+            ASSERT_TRUE(g->activeInHierarchy()) << name;
+            const Rect r = UiLayout::screenRect(*g->getComponent<RectTransform>(), Canvas::screenSize());
+            fingers.push_back(Touch{static_cast<int>(fingers.size()), r.center(), TouchPhase::Stationary});
+        }
+        Input::setTouches(fingers);
+    }
+    // Throttle alone, or throttle and steering right, held until told otherwise.
+    static void hold(const Control& c, bool throttle, bool steer) {
+        switch (c.device) {
+        case Device::Keys:
+            Input::setKey(c.throttleKey, throttle);
+            Input::setKey(c.steerKey, steer);
+            break;
+        case Device::Stick:
+            if (throttle) Input::setAxisOverride("Vertical", 1);
+            else Input::clearAxisOverride("Vertical");
+            if (steer) Input::setAxisOverride("Horizontal", 1);
+            else Input::clearAxisOverride("Horizontal");
+            break;
+        case Device::Touch: {
+            std::vector<std::string> fingers;
+            if (throttle) fingers.push_back("Throttle");
+            if (steer) fingers.push_back("Right");
+            touch(fingers);
+            break;
+        }
+        }
+    }
+};
 
 TEST_P(CityDrivingTest, ThrottleAndSteeringDriveTheCarAndTheLabelShowsItsSpeed) {
     const Control& c = GetParam();
@@ -136,16 +178,7 @@ TEST_P(CityDrivingTest, ThrottleAndSteeringDriveTheCarAndTheLabelShowsItsSpeed) 
     auto* vc = car->getComponent<VehicleController>();
     ASSERT_NE(vc, nullptr);
 
-    const auto hold = [&](bool down) {
-        if (c.throttleKey != KeyCode::None) {
-            Input::setKey(c.throttleKey, down);
-        } else if (down) {
-            Input::setAxisOverride("Vertical", c.stickY);
-        } else {
-            Input::clearAxisOverride("Vertical");
-        }
-    };
-    hold(true);
+    hold(c, true, false);
     stepSeconds(3);
     const Vec3 moved = car->transform().position() - start;
     EXPECT_GT(glm::dot(moved, forward), 8.0f) << "the car did not drive ahead";
@@ -156,21 +189,50 @@ TEST_P(CityDrivingTest, ThrottleAndSteeringDriveTheCarAndTheLabelShowsItsSpeed) 
     EXPECT_NE(shown.find(" KM/H"), std::string::npos) << shown;
 
     // Steering right turns the car's heading clockwise (from +x towards -z seen from above).
-    if (c.steerKey != KeyCode::None) Input::setKey(c.steerKey, true);
-    else Input::setAxisOverride("Horizontal", c.stickX);
+    hold(c, true, true);
     stepSeconds(0.8);
     const Vec3 f = car->transform().forward();
     EXPECT_LT(f.z, -0.05f) << "heading " << f.x << ", " << f.z;
-    if (c.steerKey != KeyCode::None) Input::setKey(c.steerKey, false);
-    else Input::clearAxisOverride("Horizontal");
-    hold(false);
+    hold(c, false, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, CityDrivingTest,
-                         ::testing::Values(Control{"ArrowKeys", KeyCode::UpArrow, KeyCode::RightArrow, 0, 0},
-                                           Control{"Wasd", KeyCode::W, KeyCode::D, 0, 0},
-                                           Control{"GamepadStick", KeyCode::None, KeyCode::None, 1, 1}),
+                         ::testing::Values(Control{"ArrowKeys", Device::Keys, KeyCode::UpArrow, KeyCode::RightArrow},
+                                           Control{"Wasd", Device::Keys, KeyCode::W, KeyCode::D},
+                                           Control{"GamepadStick", Device::Stick},
+                                           Control{"OnScreenPedals", Device::Touch}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CityTest, OnScreenPedalsRollTheCarWhenLetGoAndTheBrakeStopsItThenBacksItUp) {
+    loadScene("City");
+    stepSeconds(1);
+    auto* vc = World::findWithTag("car")->getComponent<VehicleController>();
+    ASSERT_NE(vc, nullptr);
+    const auto finger = [](const char* name) {
+        GameObject* g = at(std::string("/Canvas/GameControls/") + name);
+        const Rect r = UiLayout::screenRect(*g->getComponent<RectTransform>(), Canvas::screenSize());
+        Input::setTouches(std::vector<Touch>{Touch{0, r.center(), TouchPhase::Stationary}});
+    };
+    finger("Throttle");
+    stepSeconds(3);
+    const float fast = vc->speedKmh();
+    ASSERT_GT(fast, 20.0f);
+    Input::setTouches({});
+    stepSeconds(0.5);
+    EXPECT_GT(vc->speedKmh(), fast * 0.8f); // rolling on, no pedal held
+    // Held, the brake stops the car, then backs it up (as the down arrow does).
+    finger("Brake");
+    double stoppedAfter = -1;
+    for (double t = 0; t < 3 && stoppedAfter < 0; t += kFrame) {
+        step(1);
+        if (vc->speedKmh() < 1) stoppedAfter = t;
+    }
+    EXPECT_GT(stoppedAfter, 0.0) << "still at " << vc->speedKmh() << " km/h";
+    EXPECT_LT(stoppedAfter, 2.0);
+    stepSeconds(1.5);
+    EXPECT_LT(vc->speedKmh(), -3.0f);
+    Input::setTouches({});
+}
 
 } // namespace
 } // namespace citydrive::test

@@ -8,6 +8,7 @@ from .world import o, inst, renderer
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import menus as UI  # noqa: E402  (the menus' widget helpers, shared by every screen)
+from menus import rect, image  # noqa: E402
 
 # The car waits on the road by the home, facing east towards the mission start point.
 CAR_START = (-288.0, 0.6, -200.0)
@@ -37,6 +38,23 @@ def drive_ui():
         ]),
         UI.button("MenuButton", "MENU", (0, 1), (100, -50), (160, 64),
                   [UI.act("/Flow#SceneLink", "Load", "MainMenu")], UI.PANEL, 26, UI.WHITE),
+    ])
+
+
+def touch_controls(types):
+    """The on-screen driving controls at the bottom corners: steering left and right under the
+    left thumb, brake and throttle under the right one, each holding its axis while touched
+    (the checkpoint race hides them with the driving interface when it ends)."""
+    def pedal(name, caption, size, anchor, pos, color, axis, value):
+        comps = [rect(anchor, None, pos, (110, 110)), image(color, "circle", 55, False)]
+        if "OnScreenControl" in types:
+            comps.append({"type": "OnScreenControl", "axis": axis, "axisValue": value})
+        return UI.obj(name, comps, [UI.label("Caption", caption, (0.5, 0.5), (0, 0), (110, 110), size, "#ffffffc0", 4, True)])
+    return UI.obj("GameControls", [UI.stretch()], [
+        pedal("Left", "\u25c0", 44, (0, 0), (90, 90), "#ffffff30", "Horizontal", -1),
+        pedal("Right", "\u25b6", 44, (0, 0), (230, 90), "#ffffff30", "Horizontal", 1),
+        pedal("Brake", "BRAKE", 20, (1, 0), (-340, 90), "#d9443f50", "Vertical", -1),
+        pedal("Throttle", "GAS", 24, (1, 0), (-90, 220), "#4fbf5a50", "Vertical", 1),
     ])
 
 

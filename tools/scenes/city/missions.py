@@ -188,18 +188,9 @@ def race_ui():
     return [clock, ranking]
 
 
-def controls():
-    """The on-screen driving controls (the race hides them with the driving interface)."""
-    return obj("GameControls", [stretch()], [
-        obj("Left", [rect((0, 0), None, (90, 90), (110, 110)), image("#ffffff30", "circle", 55, False)]),
-        obj("Right", [rect((0, 0), None, (230, 90), (110, 110)), image("#ffffff30", "circle", 55, False)]),
-        obj("Brake", [rect((1, 0), None, (-340, 90), (110, 110)), image("#d9443f50", "circle", 55, False)]),
-    ])
-
-
-def canvas():
+def canvas(types):
     return obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720]}, stretch()],
-               [D.drive_ui(), controls(), obj("PlayerControls", [stretch()])] + hud() + race_ui()
+               [D.drive_ui(), D.touch_controls(types), obj("PlayerControls", [stretch()])] + hud() + race_ui()
                + story_windows() + lose_windows())
 
 
@@ -346,7 +337,7 @@ def mission_objects(p, types, g):
     C.check_plans(g)
     x, z = C.START
     return [
-        canvas(),
+        canvas(types),
         start_point(p),
         o("NavigationHome", [renderer("cylinder", (3, 70, 3), "#ffb40060", emission="#553a00ff", shadows=False)],
           position=(x, 35, z), active=False),
