@@ -250,6 +250,22 @@ void SceneLoader::resolve(std::vector<std::function<void()>>& deferred) {
     deferred.clear();
 }
 
+namespace {
+
+// Objects an entry of a scene file builds: itself and its children, recursively (a template
+// reference counts as one). Malformed children are left for buildObject to report.
+std::size_t subtreeSize(const Json& j) {
+    std::size_t n = 1;
+    if (j.is_object()) {
+        const auto kids = j.find("children");
+        if (kids != j.end() && kids->is_array())
+            for (const Json& k : *kids) n += subtreeSize(k);
+    }
+    return n;
+}
+
+} // namespace
+
 SceneBuild::SceneBuild(std::string sceneName, std::string fileLabel, const std::string& text) : file_(std::move(fileLabel)) {
     try {
         doc_ = Json::parse(text);
@@ -264,12 +280,20 @@ SceneBuild::SceneBuild(std::string sceneName, std::string fileLabel, const std::
     scene_ = std::make_unique<Scene>(std::move(sceneName));
     if (doc_.contains("settings")) scene_->settings() = doc_["settings"];
     total_ = doc_["objects"].size();
+    weights_.reserve(total_);
+    for (const Json& j : doc_["objects"]) {
+        weights_.push_back(subtreeSize(j));
+        totalWeight_ += weights_.back();
+    }
 }
 
 bool SceneBuild::step(std::size_t maxObjects) {
     const Json& objs = doc_["objects"];
-    for (std::size_t n = 0; n < maxObjects && next_ < total_; ++n, ++next_)
+    for (std::size_t spent = 0; spent < maxObjects && next_ < total_; ++next_) {
         SceneLoader::buildObject(objs[next_], *scene_, nullptr, file_, deferred_);
+        spent += weights_[next_];
+        builtWeight_ += weights_[next_];
+    }
     if (next_ < total_) return false;
     if (!resolved_) {
         SceneLoader::resolve(deferred_);
@@ -279,8 +303,9 @@ bool SceneBuild::step(std::size_t maxObjects) {
 }
 
 float SceneBuild::fraction() const {
-    if (total_ == 0) return resolved_ ? 1.0f : 0.0f;
-    return static_cast<float>(next_) / static_cast<float>(total_ + 1) + (resolved_ ? 1.0f / static_cast<float>(total_ + 1) : 0.0f);
+    // Resolving the references counts as one more object.
+    const auto all = static_cast<float>(totalWeight_ + 1);
+    return (static_cast<float>(builtWeight_) + (resolved_ ? 1.0f : 0.0f)) / all;
 }
 
 std::unique_ptr<Scene> SceneLoader::loadText(const std::string& sceneName, const std::string& fileLabel,

@@ -31,7 +31,8 @@ public:
     SceneBuild(std::string sceneName, std::string fileLabel, const std::string& text);
     SceneBuild(const SceneBuild&) = delete;
 
-    // Builds up to `maxObjects` more top-level objects; returns true once all are built and
+    // Builds top-level objects (each with its children) until about `maxObjects` objects are
+    // built this step (at least one top-level object); returns true once all are built and
     // every reference is resolved. Throws SceneError.
     bool step(std::size_t maxObjects);
     float fraction() const; // 0..1 of the work done
@@ -43,6 +44,11 @@ private:
     std::unique_ptr<Scene> scene_;
     std::size_t next_ = 0;
     std::size_t total_ = 0;
+    // Objects in each top-level entry's subtree, so that a scene made of a few big groups
+    // (a city's roads, its buildings) still loads over several frames and its bar fills.
+    std::vector<std::size_t> weights_;
+    std::size_t builtWeight_ = 0;
+    std::size_t totalWeight_ = 0;
     std::vector<std::function<void()>> deferred_;
     bool resolved_ = false;
 };

@@ -191,6 +191,32 @@ TEST_F(SceneFiles, TemplatesInstanceWithOverridesAndCopiesRemapInnerReferences) 
     EXPECT_EQ(Resources::instantiate("Nope"), nullptr);
 }
 
+// A scene of a few big groups (a city's roads, its buildings) loads over as many frames as
+// its objects need, not one frame per group, so that the loading bar fills.
+TEST_F(SceneFiles, BackgroundLoadSpreadsBigGroupsOverFrames) {
+    std::string kids;
+    for (int i = 0; i < 100; ++i) kids += std::string(i ? "," : "") + R"({"name": "K)" + std::to_string(i) + "\"}";
+    writeFile("scenes/Groups.json", R"({"objects": [{"name": "A", "children": [)" + kids + R"(]}, )" +
+                                        R"({"name": "B", "children": [{"name": "Deep", "children": [)" + kids + "]}]}]}");
+    SceneManager::setBackgroundBudget(20);
+    auto op = SceneManager::loadSceneAsync("Groups");
+    op->allowSceneActivation = false;
+    std::vector<float> seen;
+    for (int frames = 0; op->progress() < 0.9f && frames < 100; ++frames) {
+        step(1);
+        seen.push_back(op->progress());
+    }
+    ASSERT_EQ(op->progress(), 0.9f);
+    // Two groups of about 100 objects each: one frame part-way (near 0.45) before the end.
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_GT(seen[seen.size() - 2], 0.3f);
+    EXPECT_LT(seen[seen.size() - 2], 0.6f);
+    op->allowSceneActivation = true;
+    step(1);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Groups");
+    EXPECT_NE(World::find("Deep"), nullptr);
+}
+
 TEST_F(SceneFiles, BackgroundLoadReportsProgressThenHoldsAtExactlyNineTenths) {
     std::string objects;
     for (int i = 0; i < 200; ++i) objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + "\"}";
