@@ -8,8 +8,9 @@
 // sides of the car with rays and goes round on the clearer one (see AutopilotDriver.h).
 //
 // The vehicle is `vehicle`, or when that is empty or hidden, the first shown object tagged
-// "car" (one with a VehicleController first). Its speed is measured from its motion, once
-// per physics step, so the autopilot needs nothing from the car but its transform.
+// "car" (one with a VehicleController first). Its speed is read once per physics step (see
+// MotionSpeed in DrivenVehicle.h), so the autopilot needs nothing from the car but its
+// transform and, when it has one, its body.
 #include <optional>
 
 #include "engine/Component.h"

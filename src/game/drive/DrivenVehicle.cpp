@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace citydrive {
 
@@ -15,11 +16,25 @@ Transform* drivenVehicle(Transform* preferred) {
     return fallback ? &fallback->transform() : nullptr;
 }
 
+namespace {
+// Faster than any vehicle goes (540 km/h): a move like that was a teleport, not driving.
+constexpr float kJumpSpeed = 150;
+} // namespace
+
 float MotionSpeed::sample(const Transform& vehicle, float dt) {
     const Vec3 p = vehicle.position();
-    speed_ = (&vehicle == last_ && dt > 0) ? glm::dot(p - lastPosition_, vehicle.forward()) / dt : 0.0f;
+    const Vec3 moved = p - lastPosition_;
+    const bool sameVehicle = &vehicle == last_ && dt > 0;
     last_ = &vehicle;
     lastPosition_ = p;
+    // A simulated body knows its speed, and a teleport stops it: no jump is taken for speed.
+    const auto* body = vehicle.gameObject().getComponent<Rigidbody>();
+    if (body && body->isActiveAndEnabled() && !body->isKinematic) {
+        speed_ = glm::dot(body->velocity(), vehicle.forward());
+        return speed_;
+    }
+    const bool jumped = glm::length(moved) > kJumpSpeed * dt;
+    speed_ = sameVehicle && !jumped ? glm::dot(moved, vehicle.forward()) / dt : 0.0f;
     return speed_;
 }
 

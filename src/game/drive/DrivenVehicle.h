@@ -1,6 +1,6 @@
 #pragma once
-// The vehicle the player drives, and its speed measured from its motion (so that readers need
-// nothing from the car but its transform).
+// The vehicle the player drives, and its speed: its simulated body's speed along its heading,
+// or for a vehicle moved by its transform alone, the speed measured from its motion.
 #include "engine/Math.h"
 
 namespace citydrive {
@@ -11,11 +11,12 @@ class Transform;
 // VehicleController, else the first shown object tagged "car"; nullptr when there is none.
 Transform* drivenVehicle(Transform* preferred = nullptr);
 
-// Signed speed along the vehicle's forward axis from one sample to the next.
+// Signed speed along the vehicle's forward axis, sampled once per physics step.
 class MotionSpeed {
 public:
-    // Takes a sample `dt` seconds after the previous one; returns the speed in m/s (0 for the
-    // first sample of a vehicle).
+    // Takes a sample `dt` seconds after the previous one; returns the speed in m/s. From the
+    // motion it is 0 for the first sample of a vehicle and for a move faster than any vehicle
+    // goes (a teleport).
     float sample(const Transform& vehicle, float dt);
     float speed() const { return speed_; }
     void reset() { last_ = nullptr; speed_ = 0; }

@@ -1,6 +1,6 @@
 #pragma once
 // Shows the driven vehicle's speed in a text label as whole km/h followed by `suffix`
-// ("42 KM/H"), measured from the vehicle's motion once per physics step.
+// ("42 KM/H"), read once per physics step (see MotionSpeed in DrivenVehicle.h).
 #include <string>
 
 #include "engine/Component.h"

@@ -8,6 +8,7 @@
 #include "app/Script.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ui/Text.h"
 #include "game/drive/Autopilot.h"
 #include "game/drive/RoadGraph.h"
 #include "packages/car/VehicleController.h"
@@ -133,6 +134,9 @@ TEST_F(AutopilotCarTest, AfterATeleportTheAutopilotDrivesOnFromTheNewPlace) {
     ASSERT_GT(car().speedKmh(), 20.0f);
     // Put back near the start, facing away from the target: it turns round and gets there.
     run("teleport /PlayerCar 0 0.6 30 180");
+    // It measures the car's speed from its motion: the jump is not taken for speed.
+    step(2);
+    EXPECT_LT(std::fabs(autopilot()->measuredSpeed()), 1.0f);
     bool stopped = false;
     for (int frame = 0; frame < 60 * 60 && !stopped; ++frame) {
         step(1);
@@ -141,6 +145,26 @@ TEST_F(AutopilotCarTest, AfterATeleportTheAutopilotDrivesOnFromTheNewPlace) {
     const Vec3 p = car().transform().position();
     EXPECT_TRUE(stopped) << "at " << p.x << ", " << p.z;
     EXPECT_LT(glm::length(Vec2(p.x - 120, p.z - 200)), 4.0f);
+}
+
+TEST_F(AutopilotCarTest, TheSpeedShownRightAfterATeleportIsTheCarsNotTheJumps) {
+    load(R"(, {"name": "Speed", "components": [{"type": "Text"}]},
+              {"name": "Speedometer", "components": [{"type": "SpeedLabel", "label": "/Speed#Text", "vehicle": "/PlayerCar"}]})");
+    const auto shown = [] { return at("/Speed")->getComponent<Text>()->text; };
+    Input::setAxisOverride("Vertical", 1);
+    step(60 * 3);
+    Input::clearAxisOverride("Vertical");
+    const int before = std::stoi(shown());
+    ASSERT_GT(before, 15);
+    EXPECT_NEAR(before, car().speedKmh(), 2.0f);
+    // 200 m in one step would read as 36000 km/h; the car stands still where it was put.
+    // (The label shows the last physics step's speed until the next step runs.)
+    run("teleport /PlayerCar 150 0.6 200 90");
+    step(2);
+    for (int frame = 0; frame < 10; ++frame) {
+        EXPECT_LT(std::stoi(shown()), 3) << "frame " << frame << ": " << shown();
+        step(1);
+    }
 }
 
 } // namespace

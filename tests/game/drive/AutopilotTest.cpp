@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/drive/Autopilot.h"
+#include "game/drive/DrivenVehicle.h"
 #include "game/missions/WaypointController.h"
 #include "support/TestWorld.h"
 
@@ -160,6 +161,22 @@ TEST_F(AutopilotTest, TeleportStopsAPhysicsBodyWhereItIsPut) {
     const Vec3 p = at("/Box")->transform().position();
     EXPECT_NEAR(glm::length(Vec2(p.x - 50, p.z + 40)), 0, 0.05f) << p.x << ", " << p.z;
     EXPECT_NEAR(at("/Box")->transform().forward().x, 1, 1e-3);
+}
+
+TEST_F(AutopilotTest, SpeedFromMotionTakesAJumpForATeleportNotForSpeed) {
+    loadSceneText(R"({"objects": [{"name": "Car", "tag": "car", "rotation": [0, 90, 0]}]})");
+    Transform& t = at("/Car")->transform();
+    MotionSpeed m;
+    EXPECT_EQ(m.sample(t, 0.02f), 0); // the first sample
+    struct Move {
+        float dx;
+        float speed;
+    };
+    // Along its heading (+x) at 25 m/s, backwards at 5, then 200 m in one step, then on again.
+    for (const Move mv : {Move{0.5f, 25}, Move{-0.1f, -5}, Move{200, 0}, Move{0.5f, 25}}) {
+        t.setPosition(t.position() + Vec3(mv.dx, 0, 0));
+        EXPECT_NEAR(m.sample(t, 0.02f), mv.speed, 1e-3) << mv.dx;
+    }
 }
 
 } // namespace
