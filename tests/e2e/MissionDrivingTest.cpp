@@ -117,7 +117,7 @@ TEST_F(MissionDrivingTest, StoryMissionOneIsDrivenCleanlyAndInTime) {
     expectCleanDriving(d);
 }
 
-TEST_F(MissionDrivingTest, TheCheckpointRaceIsDrivenCleanly) {
+TEST_F(MissionDrivingTest, TheCheckpointRaceIsDrivenCleanlyAndTheBestTimeIsTheRunsTime) {
     const Drive d = play("race_autopilot.txt", "/Race/Checkpoints", [] {
         GameObject* w = at("/Canvas/RankingWindow");
         return w && w->activeInHierarchy();
@@ -125,6 +125,15 @@ TEST_F(MissionDrivingTest, TheCheckpointRaceIsDrivenCleanly) {
     ASSERT_GT(d.chainShownAt, 0);
     ASSERT_GT(d.doneAt, 0) << "the race was not finished";
     expectCleanDriving(d);
+    // The race clock runs from the city's first frame, as the chain shows, and reads one second
+    // ahead; the best time keeps it as minutes + seconds / 100.
+    const float best = Prefs::getFloat("BestTime1", 0);
+    const float minutes = std::floor(best);
+    const float seconds = std::round((best - minutes) * 100);
+    EXPECT_LT(seconds, 60.0f) << best;
+    const double run = d.doneAt - d.chainShownAt;
+    EXPECT_GE(minutes * 60 + seconds, run - 0.5) << best << " for a run of " << run << " s";
+    EXPECT_LE(minutes * 60 + seconds, run + 1.5) << best << " for a run of " << run << " s";
 }
 
 // Every story mission, as a player starts it at the mission start point by the home: the
