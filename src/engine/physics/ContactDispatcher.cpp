@@ -57,6 +57,7 @@ void ContactDispatcher::add(const ContactSample& sIn) {
         Pair p;
         p.a = s.a;
         p.b = s.b;
+        p.key = k;
         p.refA = s.a->collider;
         p.refB = s.b->collider;
         pairs_.push_back(std::move(p));
@@ -133,12 +134,13 @@ void ContactDispatcher::deliver(std::size_t index, Kind kind, bool trigger) {
         GameObject* owners[2] = {&self->gameObject(), nullptr};
         if (Rigidbody* rb = bodies[side].get(); rb && &rb->gameObject() != owners[0])
             owners[1] = &rb->gameObject();
-        const Ref<Collider> selfRef(self), otherRef(other);
+        // The pair's own references tell whether either side is gone (the list stays put).
+        const auto bothAlive = [&] { return pairs_[index].refA && pairs_[index].refB; };
         for (GameObject* ownerPtr : owners) {
             if (!ownerPtr) continue;
             const Ref<GameObject> owner(ownerPtr);
             for (std::size_t ci = 0; owner && ci < owner->components().size(); ++ci) {
-                if (!selfRef || !otherRef) return;
+                if (!bothAlive()) return;
                 Component* c = owner->components()[ci].get();
                 if (!c->isActiveAndEnabled()) continue;
                 guarded(*c, step, [&] {
@@ -210,11 +212,25 @@ void ContactDispatcher::removeCollider(ColliderProxy& proxy) {
 
 void ContactDispatcher::compact() {
     if (busy_ > 0) return;
-    if (std::none_of(pairs_.begin(), pairs_.end(), [](const Pair& p) { return p.dead; })) return;
-    std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
-    index_.clear();
+    const auto firstDead = std::find_if(pairs_.begin(), pairs_.end(), [](const Pair& p) { return p.dead; });
+    if (firstDead == pairs_.end()) return;
+    // In a busy scene some pairs end every step: drop them in place and renumber the pairs
+    // behind them, rather than building the whole index again. A pair that began again
+    // after it died is a newer, later entry under the same key: the dead one leaves it be.
+    std::size_t out = static_cast<std::size_t>(firstDead - pairs_.begin());
+    for (std::size_t i = out; i < pairs_.size(); ++i) {
+        Pair& p = pairs_[i];
+        if (p.dead) {
+            const auto it = index_.find(p.key);
+            if (it != index_.end() && it->second == i) index_.erase(it);
+            continue;
+        }
+        index_[p.key] = out;
+        if (out != i) pairs_[out] = std::move(p);
+        ++out;
+    }
+    pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(out), pairs_.end());
     lastKey_ = 0;
-    for (std::size_t i = 0; i < pairs_.size(); ++i) index_.emplace(key(*pairs_[i].a, *pairs_[i].b), i);
 }
 
 void ContactDispatcher::clear() {

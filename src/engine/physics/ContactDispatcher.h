@@ -45,6 +45,7 @@ private:
     struct Pair {
         ColliderProxy* a = nullptr;
         ColliderProxy* b = nullptr;
+        std::uint64_t key = 0; // of a and b, kept: a dead pair's proxies may be gone
         Ref<Collider> refA;
         Ref<Collider> refB;
         bool touching = false;       // seen during the current step

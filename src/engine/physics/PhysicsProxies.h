@@ -26,6 +26,11 @@ struct MeshShapeEntry;
 struct ObjectTag {
     BodyProxy* body = nullptr;         // a rigid body (compound of its solid colliders)
     ColliderProxy* collider = nullptr; // a static collider or a trigger (own Bullet object)
+    // Kept up to date for the contact scan, which reads nothing else of the object: whether
+    // all its contacts belong to one collider (at most one solid child), and which (null
+    // when that child just left or there is none).
+    bool single = true;
+    ColliderProxy* only = nullptr;
 };
 
 // A Bullet shape with what it needs to stay alive (a shared triangle tree).

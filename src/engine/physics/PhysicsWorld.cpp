@@ -185,6 +185,7 @@ void PhysicsWorld::Impl::detach(ColliderProxy& p) {
         eraseFrom(b->triggers, &p);
         // The compound still holds the shape until the body is built again.
         std::replace(b->children.begin(), b->children.end(), &p, static_cast<ColliderProxy*>(nullptr));
+        if (b->tag.only == &p) b->tag.only = nullptr;
         b->retired.push_back(std::move(p.shape));
         b->dirty = anyDirty = true;
         p.body = nullptr;
@@ -293,7 +294,7 @@ void PhysicsWorld::Impl::buildScenery(ColliderProxy& p) {
     obj->forceActivationState(p.trigger || p.moved ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     obj->setFriction(c.friction);
     obj->setRestitution(c.bounciness);
-    p.tag = ObjectTag{nullptr, &p};
+    p.tag = ObjectTag{nullptr, &p, true, &p};
     obj->setUserPointer(&p.tag);
     world->addCollisionObject(obj.get(), layerGroup(p.layer), static_cast<int>(PhysicsSettings::get().collides[p.layer & 31]));
     p.object = std::move(obj);
@@ -410,7 +411,7 @@ void PhysicsWorld::Impl::buildBody(BodyProxy& b) {
         body.setCcdMotionThreshold(r);
         body.setCcdSweptSphereRadius(0.9f * r);
     }
-    b.tag = ObjectTag{&b, nullptr};
+    b.tag = ObjectTag{&b, nullptr, b.children.size() <= 1, b.children.empty() ? nullptr : b.children.front()};
     body.setUserPointer(&b.tag);
     if (!b.built.useGravity || kinematic) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     world->addRigidBody(&body, layerGroup(b.layer), static_cast<int>(PhysicsSettings::get().collides[b.layer & 31]));
@@ -442,7 +443,7 @@ void PhysicsWorld::Impl::buildBody(BodyProxy& b) {
         obj->setWorldTransform(bodyPose * p->localToBody);
         obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         obj->forceActivationState(DISABLE_DEACTIVATION);
-        p->tag = ObjectTag{nullptr, p};
+        p->tag = ObjectTag{nullptr, p, true, p};
         obj->setUserPointer(&p->tag);
         world->addCollisionObject(obj.get(), layerGroup(p->layer), static_cast<int>(PhysicsSettings::get().collides[p->layer & 31]));
         p->object = std::move(obj);
@@ -724,7 +725,16 @@ void PhysicsWorld::Impl::gatherContacts() {
     for (int i = 0; i < pm.size(); ++i) predictive.push_back(pm[i]);
     std::sort(predictive.begin(), predictive.end());
     const int n = dispatcher->getNumManifolds();
+    // Most pairs touch nothing: the scan is one cache miss per manifold, so fetch a few
+    // ahead. A manifold's bodies and point count sit at its end, after its points.
+    constexpr int kAhead = 6;
+    const auto prefetch = [&](int j) {
+        if (j < n) __builtin_prefetch(reinterpret_cast<const char*>(dispatcher->getManifoldByIndexInternal(j)) +
+                                      sizeof(btPersistentManifold) - 64);
+    };
+    for (int j = 0; j < kAhead; ++j) prefetch(j);
     for (int i = 0; i < n; ++i) {
+        prefetch(i + kAhead);
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         const int count = m->getNumContacts();
         if (count == 0) continue;
@@ -732,13 +742,11 @@ void PhysicsWorld::Impl::gatherContacts() {
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         // A side with one collider is the same for every point: look it up once.
-        const auto single = [](const btCollisionObject* o) {
-            const auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
-            return tag && (tag->collider || (tag->body && tag->body->children.size() <= 1));
-        };
-        const bool single0 = single(o0), single1 = single(o1);
-        ColliderProxy* const fixed0 = single0 ? colliderOf(o0, -1) : nullptr;
-        ColliderProxy* const fixed1 = single1 ? colliderOf(o1, -1) : nullptr;
+        const auto* tag0 = static_cast<const ObjectTag*>(o0->getUserPointer());
+        const auto* tag1 = static_cast<const ObjectTag*>(o1->getUserPointer());
+        const bool single0 = tag0 && tag0->single, single1 = tag1 && tag1->single;
+        ColliderProxy* const fixed0 = single0 ? tag0->only : nullptr;
+        ColliderProxy* const fixed1 = single1 ? tag1->only : nullptr;
         if ((single0 && !fixed0) || (single1 && !fixed1)) continue;
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
@@ -767,9 +775,11 @@ void PhysicsWorld::Impl::writeBack() {
         if (!b.body) continue;
         const bool writes = b.kinematic() ? b.moving && b.moveWritesBack : (b.wasActive || b.body->isActive());
         if (writes) {
-            const btTransform pose = b.body->getWorldTransform() * b.comOffset.inverse();
+            // The centre of mass is offset without a turn: only the origin moves back.
+            const btTransform& pose = b.body->getWorldTransform();
+            const btVector3 origin = pose.getOrigin() - pose.getBasis() * b.comOffset.getOrigin();
             Transform& t = b.rigidbody->transform();
-            t.setPositionAndRotation(fromBt(pose.getOrigin()), glm::normalize(fromBt(pose.getRotation())));
+            t.setPositionAndRotation(fromBt(origin), glm::normalize(fromBt(pose.getRotation())));
             b.syncedVersion = t.version();
             for (ColliderProxy* p : b.solids) p->syncedVersion = p->collider->transform().version();
             for (ColliderProxy* p : b.triggers) p->syncedVersion = p->collider->transform().version();

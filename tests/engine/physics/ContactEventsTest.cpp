@@ -274,3 +274,51 @@ TEST_F(ContactEvents, AHandlerDestroyingTheOtherSideIsSafe) {
 }
 
 } // namespace
+
+namespace {
+
+// A kinematic visitor sweeps along a row of trigger zones and back: zones it left end their
+// pairs while later zones' pairs go on, and the first zone is entered a second time on the
+// way back. Each crossing is one enter and one exit, in order, for every zone.
+TEST_F(ContactEvents, PairsEndingAmongLivePairsKeepTheirOwnSteps) {
+    constexpr int kZones = 8;
+    std::vector<ContactLog*> logs;
+    for (int i = 0; i < kZones; ++i) {
+        GameObject* zone = object("Zone" + std::to_string(i), Vec3(static_cast<float>(i) * 1.5f, 0, 0));
+        box(zone, Vec3(1, 1, 1), true);
+        logs.push_back(zone->addComponent<ContactLog>());
+    }
+    // Two zones wide: it always touches one or two, and pairs end behind pairs still live.
+    GameObject* visitor = object("Visitor", Vec3(-2, 0, 0));
+    box(visitor, Vec3(2, 0.5f, 0.5f));
+    body(visitor, 1, false)->isKinematic = true;
+    auto* visitorLog = visitor->addComponent<ContactLog>();
+    step(1);
+    const auto sweep = [&](float to) {
+        const float from = visitor->transform().position().x;
+        for (int i = 1; i <= 80; ++i) {
+            visitor->transform().setPosition(Vec3(from + (to - from) * static_cast<float>(i) / 80, 0, 0));
+            step(1);
+        }
+    };
+    sweep(kZones * 1.5f + 1); // out past the last zone
+    sweep(-3);                // and all the way back
+    for (int i = 0; i < kZones; ++i) {
+        SCOPED_TRACE("zone " + std::to_string(i));
+        const ContactLog& log = *logs[static_cast<std::size_t>(i)];
+        EXPECT_EQ(log.count("TriggerEnter"), 2);
+        EXPECT_EQ(log.count("TriggerExit"), 2);
+        // Enter, stays, exit; enter, stays, exit: nothing out of turn.
+        int inside = 0;
+        for (const std::string& e : log.events) {
+            if (e == "TriggerEnter Visitor") EXPECT_EQ(inside++, 0);
+            else if (e == "TriggerExit Visitor") EXPECT_EQ(inside--, 1);
+            else EXPECT_EQ(e == "TriggerStay Visitor" && inside == 1, true) << e;
+        }
+        EXPECT_EQ(inside, 0);
+    }
+    EXPECT_EQ(visitorLog->count("TriggerEnter"), 2 * kZones);
+    EXPECT_EQ(visitorLog->count("TriggerExit"), 2 * kZones);
+}
+
+} // namespace
