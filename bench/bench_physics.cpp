@@ -12,6 +12,8 @@
 #include "engine/Engine.h"
 #include "engine/FrameLoop.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -21,6 +23,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
+#include "packages/bike/BikeController.h"
+#include "packages/bike/BikeInput.h"
+#include "packages/car/VehicleController.h"
+#include "packages/car/VehicleFactory.h"
+#include "packages/character/CharacterMover.h"
 
 using namespace citydrive;
 
@@ -192,6 +199,68 @@ void BM_CityStepNoVehicles(benchmark::State& state) {
     Engine::resetAll();
 }
 BENCHMARK(BM_CityStepNoVehicles)->Unit(benchmark::kMicrosecond);
+
+// The same city with the game's own vehicles and walkers: 30 cars of the car package (every
+// preset, driving circles through their controllers), 2 motorbikes from the "Motorbike"
+// template riding a leaning turn, 2 characters on the character mover, 300 props. One frame
+// of exactly one physics step: the packages' fixed steps, the physics step, the wheel posing.
+class MoverWalk : public Component {
+public:
+    float angle = 0;
+    void fixedUpdate() override {
+        angle += kStep * 0.5f;
+        if (auto* m = getComponent<CharacterMover>()) m->move(Vec3(std::cos(angle) * 1.5f, 0, std::sin(angle) * 1.5f));
+    }
+    static void describe(TypeBuilder<MoverWalk>&) {}
+};
+
+void buildPackageCity() {
+    buildCity(0, 0, 0, 300);
+    for (int i = 0; i < 30; ++i) {
+        CarBuildOptions o;
+        o.preset = static_cast<CarPreset>(i % CarSettings::kPresetCount);
+        o.playerInput = false;
+        o.engineSound = false;
+        const Vec3 at(-150 + (i % 6) * 45.0f, 0.3f, -300 + (i / 6) * 45.0f);
+        VehicleFactory::createCar(o, at)->getComponent<VehicleController>()->setInputs(0.6f, 0.5f, 0, 0);
+    }
+    for (int i = 0; i < 2; ++i) {
+        GameObject* bike = Resources::instantiate("Motorbike");
+        bike->transform().setPosition(Vec3(150, 0.05f, -300 + i * 40.0f));
+        auto* input = bike->addComponent<BikeInput>();
+        bike->getComponent<BikeController>()->inputs = input;
+        input->vInput = 0.4f;
+        input->hzInput = 0.3f;
+    }
+    for (int i = 0; i < 2; ++i) {
+        GameObject* g = place("Walker", Vec3(200, 0, -300 + i * 10.0f));
+        g->addComponent<Rigidbody>()->mass = 70;
+        auto* c = g->addComponent<CapsuleCollider>();
+        c->setHeight(1.8f);
+        c->setRadius(0.3f);
+        c->setCenter(Vec3(0, 0.9f, 0));
+        g->addComponent<CharacterMover>()->useRootMotion = false;
+        g->addComponent<MoverWalk>();
+    }
+    // Get everything going before measuring.
+    for (int i = 0; i < 150; ++i) FrameLoop::runFrame(Time::kFixedStep);
+}
+
+void BM_CityStepWithPackages(benchmark::State& state) {
+    buildPackageCity();
+    for (auto _ : state) FrameLoop::runFrame(Time::kFixedStep);
+    const PhysicsStats s = Physics::world().stats();
+    state.counters["bodies"] = static_cast<double>(s.bodies);
+    state.counters["static"] = static_cast<double>(s.staticColliders);
+    state.counters["wheels"] = static_cast<double>(s.wheels);
+    float kmh = 0;
+    World::forEachObject([&](GameObject& g) {
+        if (auto* v = g.getComponent<VehicleController>()) kmh += std::abs(v->speedKmh()) / 30;
+    });
+    state.counters["car_mean_kmh"] = kmh;
+    Engine::resetAll();
+}
+BENCHMARK(BM_CityStepWithPackages)->Unit(benchmark::kMicrosecond);
 
 void BM_OneCarOnTheRoad(benchmark::State& state) {
     registerAllTypes();
