@@ -46,13 +46,12 @@ void ContactDispatcher::add(const ContactSample& sIn) {
     }
     const auto k = key(*s.a, *s.b);
     // Points of one manifold come in a row: skip the lookup for the same pair.
-    std::unordered_map<std::uint64_t, std::size_t>::iterator it;
     const bool same = lastKey_ == k && lastIndex_ < pairs_.size() && !pairs_[lastIndex_].dead;
-    if (!same) it = index_.find(k);
+    const std::size_t found = same ? lastIndex_ : index_.find(k);
     std::size_t i;
     if (same) {
         i = lastIndex_;
-    } else if (it == index_.end() || pairs_[it->second].dead) {
+    } else if (found == PairIndex::kMissing || pairs_[found].dead) {
         i = pairs_.size();
         Pair p;
         p.a = s.a;
@@ -61,11 +60,11 @@ void ContactDispatcher::add(const ContactSample& sIn) {
         p.refA = s.a->collider;
         p.refB = s.b->collider;
         pairs_.push_back(std::move(p));
-        index_[k] = i;
+        index_.set(k, i);
         ++s.a->pairCount;
         ++s.b->pairCount;
     } else {
-        i = it->second;
+        i = found;
     }
     lastKey_ = k;
     lastIndex_ = i;
@@ -221,11 +220,10 @@ void ContactDispatcher::compact() {
     for (std::size_t i = out; i < pairs_.size(); ++i) {
         Pair& p = pairs_[i];
         if (p.dead) {
-            const auto it = index_.find(p.key);
-            if (it != index_.end() && it->second == i) index_.erase(it);
+            if (index_.find(p.key) == i) index_.erase(p.key);
             continue;
         }
-        index_[p.key] = out;
+        index_.set(p.key, out);
         if (out != i) pairs_[out] = std::move(p);
         ++out;
     }

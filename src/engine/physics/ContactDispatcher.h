@@ -5,12 +5,12 @@
 // changes between trigger and solid ends as the old kind and begins as the new one. Pairs are
 // kept in the order they were first seen, so a run delivers the same steps in the same order.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PairIndex.h"
 
 namespace citydrive::physics_detail {
 
@@ -66,7 +66,7 @@ private:
     void compact();
 
     std::vector<Pair> pairs_;
-    std::unordered_map<std::uint64_t, std::size_t> index_;
+    PairIndex index_;
     long subStep_ = 0;
     int busy_ = 0;  // delivering: the pair list must not move
     int depth_ = 0; // nested deliveries (a handler disabling a collider)
