@@ -18,7 +18,8 @@ namespace {
 constexpr float kChassisBottom = 0.3f;
 constexpr float kChassisTop = 0.9f;
 constexpr float kBodyMeshBottom = 0.18f;
-constexpr float kTyreWidth = 0.22f;
+constexpr float kTyreWidth = 0.3f;
+constexpr float kBodyMeshWidthShare = 0.93f;
 
 GameObject* child(GameObject& parent, const std::string& name, const Vec3& localPosition) {
     GameObject* g = World::createObject(name, &parent.transform());
@@ -62,8 +63,10 @@ GameObject* VehicleFactory::createCar(const CarBuildOptions& o, const Vec3& posi
         child(*car, "Cabin", Vec3(0, 0.5f * (kChassisTop + roof), -0.06f * o.length))->addComponent<BoxCollider>();
     cabin->size = Vec3(o.width * 0.85f, roof - kChassisTop, o.length * 0.5f);
     if (o.visualParts)
+        // The body is drawn a little narrower than the car is wide so that the tyres stand
+        // out at its sides and show from the chase camera behind.
         addMesh(*child(*car, "Body", Vec3(0, kBodyMeshBottom, 0)), "car_body",
-                Vec3(o.width, roof - kBodyMeshBottom, o.length), o.color);
+                Vec3(o.width * kBodyMeshWidthShare, roof - kBodyMeshBottom, o.length), o.color);
 
     // Wheel mounts sit where the springs carry the car's weight with the origin on the ground.
     const float mountHeight = settings.wheelRadius + settings.suspensionDistance - settings.restCompression();
@@ -82,7 +85,7 @@ GameObject* VehicleFactory::createCar(const CarBuildOptions& o, const Vec3& posi
         wc->suspensionDistance = settings.suspensionDistance;
         if (o.visualParts)
             addMesh(*child(*w, "Visual", Vec3(0, 0, 0)), "wheel", Vec3(kTyreWidth, 2 * settings.wheelRadius, 1),
-                    Color{0.12f, 0.12f, 0.13f, 1});
+                    Color{1, 1, 1, 1}); // the wheel mesh colours its tyre and hub itself
     }
 
     car->setActive(true);
