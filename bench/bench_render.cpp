@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -268,37 +269,66 @@ void BM_StartToFirstMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstMenuFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The game binary started in a window on the main menu and stopped after its first frame:
-// exec to exit, an upper bound of exec to the first main-menu frame on screen (its teardown
-// is counted too). A start that finds the display refusing connections is tried again.
+// The game binary started afresh in a window on the main menu: from exec to its first frame
+// handed to the display (stamped by a preloaded shim round SDL_GL_SwapWindow), and to its exit
+// after that frame. A start that finds the display refusing connections is tried again.
+struct ExecTimes {
+    double firstSwap = -1, exit = 0; // seconds after exec; firstSwap < 0: never swapped
+    int status = 0;
+};
+
+ExecTimes execToFirstSwap(const char* dataDir) {
+    ExecTimes r;
+    int out[2];
+    if (pipe(out) != 0) return r;
+    timespec t0{};
+    clock_gettime(CLOCK_MONOTONIC, &t0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 2);
+        close(out[0]);
+        if (!freopen("/dev/null", "w", stdout)) _exit(127);
+        setenv("LD_PRELOAD", CITYDRIVE_FIRST_SWAP_STAMP, 1);
+        execl(CITYDRIVE_BINARY, CITYDRIVE_BINARY, "--frames", "1", "--data-dir", dataDir, nullptr);
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    waitpid(pid, &r.status, 0);
+    timespec t1{};
+    clock_gettime(CLOCK_MONOTONIC, &t1);
+    const double start = static_cast<double>(t0.tv_sec) + static_cast<double>(t0.tv_nsec) * 1e-9;
+    r.exit = static_cast<double>(t1.tv_sec) + static_cast<double>(t1.tv_nsec) * 1e-9 - start;
+    if (const auto at = text.find("first-swap "); at != std::string::npos)
+        r.firstSwap = std::strtod(text.c_str() + at + 11, nullptr) - start;
+    return r;
+}
+
 void BM_ExecToFirstWindowedMenuFrame(benchmark::State& state) {
     char dir[] = "/tmp/citydrive-bench-window-XXXXXX";
     if (!mkdtemp(dir)) {
         state.SkipWithError("no temp dir");
         return;
     }
+    double exitSum = 0;
     for (auto _ : state) {
-        double seconds = 0;
-        int status = 0;
+        ExecTimes t;
         for (int attempt = 0; attempt < 10; ++attempt) {
-            const auto t0 = std::chrono::steady_clock::now();
-            const pid_t pid = fork();
-            if (pid == 0) {
-                if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
-                execl(CITYDRIVE_BINARY, CITYDRIVE_BINARY, "--frames", "1", "--data-dir", dir, nullptr);
-                _exit(127);
-            }
-            waitpid(pid, &status, 0);
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 2) break;
+            t = execToFirstSwap(dir);
+            if (!WIFEXITED(t.status) || WEXITSTATUS(t.status) != 2) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100)); // no display yet
         }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!WIFEXITED(t.status) || WEXITSTATUS(t.status) != 0 || t.firstSwap < 0) {
             state.SkipWithError("citydrive did not show its first frame (run under xvfb-run)");
             break;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(t.firstSwap);
+        exitSum += t.exit;
     }
+    if (state.iterations() > 0) state.counters["exit_ms"] = exitSum * 1000 / static_cast<double>(state.iterations());
     const std::string cmd = std::string("rm -rf ") + dir;
     if (std::system(cmd.c_str()) != 0) state.SkipWithError("cannot remove the temp dir");
 }
