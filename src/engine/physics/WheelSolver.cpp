@@ -12,6 +12,10 @@ namespace {
 constexpr float kTwoPi = 6.2831853f;
 constexpr float kMaxWheelSpeed = 400;     // rad/s
 constexpr float kSpinRecoveryTime = 0.05f; // s for wheel spin to settle once grip suffices
+// Below this cosine between the suspension axis and the ground's normal the contact is an edge
+// or a wall, whose rolling direction says nothing about the road.
+constexpr float kMinContactAlignment = 0.5f;
+constexpr float kBumpStopRecovery = 0.2f; // share of the overshoot taken back per sub-step
 
 struct Work {
     WheelCollider* w = nullptr;
@@ -100,13 +104,17 @@ void WheelSolver::step(WheelBody& body, const std::vector<WheelProxy*>& wheels, 
         const float rate = -glm::dot(relMount, up);
         float fs = w.spring * c + w.damper * rate;
         fs = std::clamp(fs, 0.0f, 10.0f * w.spring * std::max(d, 0.05f) + 1000.0f);
-        applyBoth(body, g, up * (fs * h), mount);
+        // Ground higher than the spring can take (the foot of a ramp met at speed): the
+        // bump stop lifts the body instead of letting the wheel sink into the road.
+        if (const float over = r - g.distance; over > 0) {
+            const float m = effectiveMass(body, com, mount, up);
+            fs += std::max(0.0f, m * (rate + kBumpStopRecovery * over / h)) / h;
+        }
 
         Work k;
         k.w = &w;
         k.ground = g;
         k.up = up;
-        k.load = fs * std::max(0.0f, glm::dot(up, g.normal));
         const Quat steer = glm::angleAxis(w.steerAngle * 0.017453292f, up);
         Vec3 f0 = steer * (wr * Vec3(0, 0, 1));
         Vec3 fwd = f0 - g.normal * glm::dot(f0, g.normal);
@@ -114,6 +122,21 @@ void WheelSolver::step(WheelBody& body, const std::vector<WheelProxy*>& wheels, 
         k.fwd = glm::normalize(fwd);
         k.side = glm::normalize(glm::cross(g.normal, k.fwd));
         k.app = g.point + up * w.forceAppPointDistance;
+        // A freely rolling tyre cannot push along its rolling direction, so neither can the
+        // spring through it (a leaning bike with its front wheel turned, or a body pitched
+        // against the road, would otherwise be driven along by its own springs). The spring
+        // pushes along its axis at the mount; the ground's reaction across the axis takes out
+        // what that push has along the wheel's heading, keeping the spring's full force along
+        // its axis. That reaction is the tyre's, so it acts where the tyre's forces do: at a
+        // point that the tyre's grip keeps moving along the heading only, where it does no
+        // work on a rolling wheel. A contact whose normal leans far from the axis (a kerb's
+        // edge, a wall) gets the spring's push alone.
+        const float along = glm::dot(up, k.fwd);
+        const bool onRoad = along != 0 && glm::dot(up, g.normal) > kMinContactAlignment;
+        const Vec3 across = onRoad ? (along * up - k.fwd) * (along / (1.0f - along * along)) : Vec3(0, 0, 0);
+        applyBoth(body, g, up * (fs * h), mount);
+        if (onRoad) applyBoth(body, g, across * (fs * h), k.app);
+        k.load = fs * std::max(0.0f, glm::dot(up + across, g.normal));
         w.grounded_ = true;
         w.compression_ = c;
         work.push_back(k);

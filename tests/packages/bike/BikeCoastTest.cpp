@@ -38,13 +38,22 @@ TEST_F(BikeRide, CoastingWithoutThrottleNeverGainsSpeedTurningOrLeaning) {
         ASSERT_GT(v0, 0.8f * c.kmh / 3.6f);
         input->hzInput = c.steer;
         input->leanInput = c.lean;
-        float fastest = v0, leanest = 0;
+        // Speed along the bike's heading. Leaning in, the rider swings the bike's weight
+        // sideways, and the turned front wheel rolls a little of that swing forwards: a few
+        // per cent at most, in the first moments. Once the bike holds its lean nothing pushes
+        // it along, and it only slows.
+        float fastest = bike->currentSpeed, leanest = 0, settled = 0, settledFastest = 0;
         for (int i = 0; i < 60 * 4 && !bike->crashed; ++i) {
             step(1);
-            fastest = std::max(fastest, glm::length(rb->velocity()));
+            fastest = std::max(fastest, bike->currentSpeed);
             leanest = std::max(leanest, std::abs(bike->leanAngle()));
+            if (i == 60) settled = settledFastest = bike->currentSpeed;
+            if (i > 60) settledFastest = std::max(settledFastest, bike->currentSpeed);
         }
-        EXPECT_LE(fastest, v0 * 1.02f + 0.05f) << "gained speed from " << v0 * 3.6f << " to " << fastest * 3.6f << " km/h";
+        EXPECT_FALSE(bike->crashed);
+        EXPECT_LE(fastest, v0 * 1.05f) << "gained speed from " << v0 * 3.6f << " to " << fastest * 3.6f << " km/h";
+        EXPECT_LE(settledFastest, settled + 0.02f)
+            << "sped up in the held turn from " << settled * 3.6f << " to " << settledFastest * 3.6f << " km/h";
         EXPECT_LE(glm::length(rb->velocity()), v0 + 0.05f);
         // It rolled on rather than stopping dead: only rolling resistance and the turn slow it.
         EXPECT_GT(glm::length(rb->velocity()), 0.3f * v0);
