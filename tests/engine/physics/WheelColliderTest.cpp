@@ -1,5 +1,6 @@
 // Wheel colliders on a car-sized body: suspension at rest, grounded/airborne, motor, brakes and
 // steering through the tyre model, slips, triggers under the wheels, and the wheel pose.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -31,7 +32,8 @@ struct Car {
 
 class WheelColliderTest : public PhysicsTest {
 protected:
-    static Car car(const Vec3& at) {
+    // `wheelTilt` turns every wheel's mount (its spring axis and heading) against the body.
+    static Car car(const Vec3& at, const Quat& wheelTilt = Quat(1, 0, 0, 0)) {
         Car c;
         c.root = object("Car", at);
         c.rb = body(c.root, kMass);
@@ -41,6 +43,7 @@ protected:
         const Vec3 mounts[4] = {{-0.8f, 0.3f, 1.4f}, {0.8f, 0.3f, 1.4f}, {-0.8f, 0.3f, -1.4f}, {0.8f, 0.3f, -1.4f}};
         for (int i = 0; i < 4; ++i) {
             GameObject* w = object("Wheel" + std::to_string(i), at + mounts[i], c.root);
+            w->transform().setLocalRotation(wheelTilt);
             c.wheels[i] = w->addComponent<WheelCollider>();
         }
         return c;
@@ -154,6 +157,44 @@ TEST_F(WheelColliderTest, SteeringTurnsTheCarWithSidewaysSlip) {
     stepSeconds(1);
     EXPECT_GT(c.root->transform().forward().x, 0.3f) << "positive steer turns right";
     EXPECT_GT(c.root->transform().up().y, 0.95f) << "and the car stays on its wheels";
+}
+
+struct TiltCase {
+    float pitch; // degrees the springs lean forwards
+    float roll;  // degrees they lean right
+    float steer; // of the front wheels
+};
+
+// Springs leaning along the road (a body pitched against it, a leaning bike with its front
+// wheel turned) on freely rolling wheels: nothing holds the tyres along their heading, so
+// nothing may push the car along either, standing or rolling.
+TEST_F(WheelColliderTest, TiltedSpringsNeverPushAFreelyRollingCarAlong) {
+    const TiltCase cases[] = {{8, 0, 0}, {-8, 0, 0}, {0, 15, 20}, {0, -15, 20}, {0, 15, -20}, {5, 10, 15}};
+    ground();
+    for (const auto& t : cases) {
+        SCOPED_TRACE("pitch " + std::to_string(t.pitch) + ", roll " + std::to_string(t.roll) + ", steer " +
+                     std::to_string(t.steer));
+        const Quat tilt = glm::angleAxis(t.pitch * math::kDeg2Rad, Vec3(1, 0, 0)) *
+                          glm::angleAxis(-t.roll * math::kDeg2Rad, Vec3(0, 0, 1));
+        Car c = car(Vec3(0, 0.35f, 0), tilt);
+        c.drive(0, 0, t.steer);
+        stepSeconds(1);
+        const Vec3 rest = c.root->transform().position();
+        stepSeconds(3);
+        EXPECT_LT(glm::length(c.root->transform().position() - rest), 0.05f) << "standing, it creeps";
+
+        c.rb->setVelocity(c.root->transform().forward() * 8.0f);
+        step(1);
+        const float v0 = glm::length(c.rb->velocity());
+        float fastest = v0;
+        for (int i = 0; i < 180; ++i) {
+            step(1);
+            fastest = std::max(fastest, glm::length(c.rb->velocity()));
+        }
+        EXPECT_LE(fastest, v0 * 1.01f + 0.02f) << "rolling, it speeds up";
+        EXPECT_GT(glm::length(c.rb->velocity()), (t.steer == 0 ? 0.85f : 0.5f) * v0) << "rolling, it is held back";
+        World::destroyImmediate(c.root);
+    }
 }
 
 TEST_F(WheelColliderTest, SuspensionRaysStandOnSolidsNeverOnTriggers) {
