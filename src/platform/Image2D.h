@@ -14,6 +14,9 @@ struct Image2D {
     std::uint8_t* at(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
     const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
     void set(int x, int y, float r, float g, float b, float a);
+    // The next smaller mipmap level: half the size (at least 1), each pixel the mean of the
+    // 2x2 block it covers (a 1-pixel-wide side repeats its pixel).
+    Image2D halved() const;
     // Copies `src` into this picture with its bottom-left corner at (x, y).
     void blit(const Image2D& src, int x, int y);
 };

@@ -221,12 +221,19 @@ SceneRenderer::GpuMesh* SceneRenderer::gpuMesh(const MeshPtr& mesh) {
 GLuint SceneRenderer::texture(const std::string& name) {
     const std::string key = name.empty() ? "white" : name;
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-    const Image2D img = makeTexture(key, key == "white" ? 4 : 128);
+    Image2D img = makeTexture(key, key == "white" ? 4 : 128);
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // The mipmaps are made here rather than by glGenerateMipmap: a software driver builds
+    // and compiles a blit shader for that, which cost a window's first frame tens of ms.
+    for (int level = 0;; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     img.rgba.data());
+        if (img.width == 1 && img.height == 1) break;
+        img = img.halved();
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
