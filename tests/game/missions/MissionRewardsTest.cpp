@@ -194,9 +194,9 @@ TEST_F(MissionRewards, RetiringTheChainDuringACountUpPaysTheBonusAtOnce) {
     Prefs::setInt("Mode", 1);
     Prefs::setInt("WhichLevel", 2);
     Prefs::setInt("ToatlMoney", 0);
-    ChainSpec retiring{"Chain2", 5, 2};
+    ChainLayout retiring{"Chain2", 5, 2};
     retiring.retires = true;
-    std::vector<ChainSpec> chains = storyChains();
+    std::vector<ChainLayout> chains = storyChains();
     chains[1] = retiring;
     loadStory(chains);
     step(1);
@@ -295,7 +295,7 @@ TEST_F(MissionRewards, EachFinishedRaceEarnsFiftyExperienceAndEverySecondAStar) 
                               RaceCase{0, 50, 1, "EX LEVEL   1"}}) {
         SCOPED_TRACE(c.experienceBefore);
         EXPECT_FLOAT_EQ(Prefs::getFloat("Experince"), c.experienceBefore);
-        loadStory({ChainSpec{"Race", 21}}, true);
+        loadStory({ChainLayout{"Race", 21}}, true);
         step(1);
         AudioSource::clearPlayed();
         showChain("Race");

@@ -17,8 +17,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-Json chainObject(const ChainSpec& spec, int index) {
-    const std::string root = "/" + spec.name;
+Json chainObject(const ChainLayout& layout, int index) {
+    const std::string root = "/" + layout.name;
     Json controller = {
         {"type", "WaypointController"},
         {"arrowTargetSmooth", 5},
@@ -45,20 +45,20 @@ Json chainObject(const ChainSpec& spec, int index) {
         {"CompleteTotalMissionMoney", "/UI/CompleteWindow/Total#Text"},
         {"BonusTextMissionMoney", "/UI/CompleteWindow/Bonus#Text"},
     };
-    if (spec.mission == 3 || spec.mission == 4 || spec.mission == 6 || spec.mission == 8)
-        controller["levelThreeObj"] = "/Objects/Level" + std::to_string(spec.mission) + "Object";
-    if (spec.withPlayer) controller["player"] = "/Player";
+    if (layout.mission == 3 || layout.mission == 4 || layout.mission == 6 || layout.mission == 8)
+        controller["levelThreeObj"] = "/Objects/Level" + std::to_string(layout.mission) + "Object";
+    if (layout.withPlayer) controller["player"] = "/Player";
 
     Json list = Json::array();
     Json checkpoints = Json::array();
     Json hits = Json::array();
-    for (int k = 1; k <= spec.checkpoints; ++k) {
+    for (int k = 1; k <= layout.checkpoints; ++k) {
         const std::string name = "Waypoint " + std::to_string(k);
         // Each checkpoint's action list shows its own mark, so tests see which lists ran.
-        Json actions = Json::array({{{"target", "/Hits/" + spec.name + "/" + std::to_string(k)},
+        Json actions = Json::array({{{"target", "/Hits/" + layout.name + "/" + std::to_string(k)},
                                      {"op", "SetActive"},
                                      {"arg", true}}});
-        if (spec.retires && k == spec.checkpoints)
+        if (layout.retires && k == layout.checkpoints)
             actions.push_back({{"target", root}, {"op", "SetActive"}, {"arg", false}});
         list.push_back({{"waypointName", name}, {"waypoint", root + "/" + name + "#Waypoint"}, {"waypointEvent", actions}});
         checkpoints.push_back({{"name", name},
@@ -68,15 +68,15 @@ Json chainObject(const ChainSpec& spec, int index) {
                                                             {"isTrigger", true},
                                                             {"size", {10, 4, 2}}},
                                                            {{"type", "Waypoint"},
-                                                            {"radius", spec.radius},
+                                                            {"radius", layout.radius},
                                                             {"waypointNumber", k},
                                                             {"waypointController", root + "#WaypointController"}}})}});
         hits.push_back({{"name", std::to_string(k)}, {"active", false}});
     }
     controller["waypointList"] = list;
-    controller["TotalWaypoints"] = spec.checkpoints;
-    return {{"name", spec.name},
-            {"active", spec.shown},
+    controller["TotalWaypoints"] = layout.checkpoints;
+    return {{"name", layout.name},
+            {"active", layout.shown},
             {"position", {200 * index, 0, 0}},
             {"components", Json::array({{{"type", "AudioSource"}}, controller})},
             {"children", checkpoints},
@@ -92,14 +92,14 @@ std::string readFixture(const std::string& name) {
 
 } // namespace
 
-std::vector<ChainSpec> storyChains() {
+std::vector<ChainLayout> storyChains() {
     const int counts[10] = {11, 5, 4, 8, 20, 2, 2, 2, 2, 22};
-    std::vector<ChainSpec> out;
+    std::vector<ChainLayout> out;
     for (int n = 1; n <= 10; ++n) out.push_back({"Chain" + std::to_string(n), counts[n - 1], n});
     return out;
 }
 
-void MissionTest::loadStory(const std::vector<ChainSpec>& chains, bool raceClock) {
+void MissionTest::loadStory(const std::vector<ChainLayout>& chains, bool raceClock) {
     Json scene = Json::parse(readFixture("Story.json"));
     Json hitsRoot = {{"name", "Hits"}, {"children", Json::array()}};
     for (std::size_t i = 0; i < chains.size(); ++i) {
@@ -111,7 +111,7 @@ void MissionTest::loadStory(const std::vector<ChainSpec>& chains, bool raceClock
     // The start point and the time limit refer to the ten story chains; stand-ins fill gaps.
     for (int n = 1; n <= 10; ++n) {
         const std::string name = "Chain" + std::to_string(n);
-        if (std::none_of(chains.begin(), chains.end(), [&](const ChainSpec& c) { return c.name == name; }))
+        if (std::none_of(chains.begin(), chains.end(), [&](const ChainLayout& c) { return c.name == name; }))
             scene["objects"].push_back({{"name", name}, {"active", false}});
     }
     scene["objects"].push_back(hitsRoot);

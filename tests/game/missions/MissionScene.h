@@ -14,7 +14,7 @@ class WaypointController;
 
 namespace citydrive::test {
 
-struct ChainSpec {
+struct ChainLayout {
     std::string name;     // "Chain1" ... "Chain10" are the story chains the start point shows
     int checkpoints = 0;
     int mission = 0;      // the story mission whose extra object it hides (levelThreeObj), if any
@@ -25,12 +25,12 @@ struct ChainSpec {
 };
 
 // The ten story chains with the checkpoint counts of the story table.
-std::vector<ChainSpec> storyChains();
+std::vector<ChainLayout> storyChains();
 
 class MissionTest : public WorldTest {
 protected:
     // Loads the story fixture with these chains (and a race clock when asked); runs no frame.
-    static void loadStory(const std::vector<ChainSpec>& chains, bool raceClock = false);
+    static void loadStory(const std::vector<ChainLayout>& chains, bool raceClock = false);
 
     // Calls a component's operation by its scene name, as a button or an animation event does.
     static void call(const std::string& path, const std::string& type, const std::string& op);

@@ -211,7 +211,7 @@ TEST_F(CheckpointTrigger, ACarDrivesAnElevenCheckpointChainToItsEnd) {
 
 TEST_F(CheckpointTrigger, TheHeroAndTheBikesPassThroughCheckpointsWithoutEffect) {
     Prefs::setInt("Mode", 2);
-    loadStory({ChainSpec{"Race", 21}});
+    loadStory({ChainLayout{"Race", 21}});
     step(1);
     at("/UI/Count")->setActive(true);
     at("/Race")->setActive(true);
@@ -231,7 +231,7 @@ TEST_F(CheckpointTrigger, TheHeroAndTheBikesPassThroughCheckpointsWithoutEffect)
 
 TEST_F(CheckpointTrigger, ACheckpointWithANumberOutsideItsChainDoesNothing) {
     Prefs::setInt("Mode", 3);
-    loadStory({ChainSpec{"Odd", 3, 0, true}});
+    loadStory({ChainLayout{"Odd", 3, 0, true}});
     step(1);
     at("/Odd/Waypoint 1")->getComponent<Waypoint>()->waypointNumber = 4;
     driveInto("/Car", "/Odd/Waypoint 1");
@@ -291,7 +291,7 @@ TEST_F(StartPointTrigger, BumpingIntoTheGateWithACarOrTheMotorbikeLogsOnly) {
 
 TEST_F(CheckpointTrigger, TheAuthoringAidMakesCheckpointsFromTheTemplateAndTrimsThem) {
     Prefs::setInt("Mode", 3);
-    loadStory({ChainSpec{"Authored", 2, 0, true}});
+    loadStory({ChainLayout{"Authored", 2, 0, true}});
     step(1);
     WaypointController& c = chain("Authored");
     c.configureMode = Switch::On;

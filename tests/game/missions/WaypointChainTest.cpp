@@ -33,7 +33,7 @@ protected:
     // A free-ride chain of eleven checkpoints, shown with the scene.
     static void loadEleven() {
         Prefs::setInt("Mode", 3);
-        loadStory({ChainSpec{"Eleven", 11, 0, true}});
+        loadStory({ChainLayout{"Eleven", 11, 0, true}});
         step(1);
     }
 };
@@ -114,7 +114,7 @@ TEST_F(WaypointChain, ThePlayerWithinRadiusAdvancesTheChainWithoutTheHandler) {
         Prefs::setInt("Mode", 1);
         Prefs::setInt("WhichLevel", 1);
         Prefs::setInt("ToatlMoney", 100);
-        loadStory({ChainSpec{"Near", 11, 0, false, 10, true}});
+        loadStory({ChainLayout{"Near", 11, 0, false, 10, true}});
         step(1);
         at("/UI/Count")->setActive(true);
         at("/Near")->setActive(true);
