@@ -124,59 +124,38 @@ void BM_CommitSameValuesAgain(benchmark::State& state) {
 }
 BENCHMARK(BM_CommitSameValuesAgain);
 
-void BM_ReadInt(benchmark::State& state) {
+// Reads come from memory: each benchmark cycles through 300 keys of a filled store.
+template <typename Read>
+void readKeys(benchmark::State& state, const char* prefix, Read read) {
     BenchDir dir;
     PrefsStore store;
     store.open(dir.path());
     fill(store, 300);
-    const auto keys = keyNames("int.", 300);
+    const auto keys = keyNames(prefix, 300);
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(store.getInt(keys[i], -1));
+        benchmark::DoNotOptimize(read(store, keys[i]));
         i = (i + 1) % keys.size();
     }
+}
+
+void BM_ReadInt(benchmark::State& state) {
+    readKeys(state, "int.", [](PrefsStore& s, const std::string& k) { return s.getInt(k, -1); });
 }
 BENCHMARK(BM_ReadInt);
 
 void BM_ReadFloat(benchmark::State& state) {
-    BenchDir dir;
-    PrefsStore store;
-    store.open(dir.path());
-    fill(store, 300);
-    const auto keys = keyNames("float.", 300);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(store.getFloat(keys[i], -1.0f));
-        i = (i + 1) % keys.size();
-    }
+    readKeys(state, "float.", [](PrefsStore& s, const std::string& k) { return s.getFloat(k, -1.0f); });
 }
 BENCHMARK(BM_ReadFloat);
 
 void BM_ReadString(benchmark::State& state) {
-    BenchDir dir;
-    PrefsStore store;
-    store.open(dir.path());
-    fill(store, 300);
-    const auto keys = keyNames("string.", 300);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(store.getString(keys[i]));
-        i = (i + 1) % keys.size();
-    }
+    readKeys(state, "string.", [](PrefsStore& s, const std::string& k) { return s.getString(k); });
 }
 BENCHMARK(BM_ReadString);
 
 void BM_ReadAbsentKey(benchmark::State& state) {
-    BenchDir dir;
-    PrefsStore store;
-    store.open(dir.path());
-    fill(store, 300);
-    const auto keys = keyNames("absent.", 300);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(store.getInt(keys[i], -1));
-        i = (i + 1) % keys.size();
-    }
+    readKeys(state, "absent.", [](PrefsStore& s, const std::string& k) { return s.getInt(k, -1); });
 }
 BENCHMARK(BM_ReadAbsentKey);
 

@@ -219,7 +219,9 @@ SceneRenderer::GpuMesh* SceneRenderer::gpuMesh(const MeshPtr& mesh) {
 }
 
 GLuint SceneRenderer::texture(const std::string& name) {
-    const std::string key = name.empty() ? "white" : name;
+    // Looked up for every drawn object every frame: no copy of the name.
+    static const std::string kWhite = "white";
+    const std::string& key = name.empty() ? kWhite : name;
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     Image2D img = makeTexture(key, key == "white" ? 4 : 128);
     GLuint t = 0;
@@ -436,9 +438,10 @@ void SceneRenderer::draw(int width, int height) {
         const Material& mat = r->material();
         const std::string& texName = mat.texture.empty() ? g->source->defaultTexture : static_cast<const std::string&>(mat.texture);
         const bool transparent = mat.transparent();
-        Batch& b = batches[{g, texture(texName), transparent}];
+        const GLuint tex = texture(texName);
+        Batch& b = batches[{g, tex, transparent}];
         b.mesh = g;
-        b.texture = texture(texName);
+        b.texture = tex;
         b.transparent = transparent;
         std::array<float, kInstanceFloats> d;
         std::copy(glm::value_ptr(m), glm::value_ptr(m) + 16, d.begin());
