@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/ProcessValue.h"
+#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -20,6 +21,7 @@ void Engine::resetAll() {
     Time::reset();
     Input::reset();
     Application::reset();
+    Random::reset();
     ProcessValues::resetAll();
     Resources::clearCache();
     AudioSource::clearPlayed();

@@ -4,8 +4,10 @@
 
 namespace citydrive {
 namespace {
+constexpr std::uint64_t kStartSeed = 12345;
+
 std::mt19937_64& generator() {
-    static std::mt19937_64 g(12345);
+    static std::mt19937_64 g(kStartSeed);
     return g;
 }
 // Uniform integer without std::uniform_int_distribution, whose output differs between
@@ -19,6 +21,7 @@ std::uint64_t below(std::uint64_t n) {
 } // namespace
 
 void Random::seed(std::uint64_t s) { generator().seed(s); }
+void Random::reset() { seed(kStartSeed); }
 
 int Random::range(int lo, int hi) {
     if (hi <= lo) return lo;

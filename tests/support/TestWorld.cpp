@@ -80,6 +80,10 @@ std::string slurp(const std::string& path) {
 } // namespace
 
 RunResult runGame(const std::vector<std::string>& args, const std::string& workDir) {
+    return runProgram(gameBinary(), args, workDir);
+}
+
+RunResult runProgram(const std::string& binary, const std::vector<std::string>& args, const std::string& workDir) {
     TempDir io;
     const std::string outPath = (io.path() / "out").string(), errPath = (io.path() / "err").string();
     RunResult r;
@@ -88,7 +92,7 @@ RunResult runGame(const std::vector<std::string>& args, const std::string& workD
         if (chdir(workDir.c_str()) != 0) _exit(127);
         if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) _exit(127);
         std::vector<char*> argv;
-        std::string bin = gameBinary();
+        std::string bin = binary;
         argv.push_back(bin.data());
         std::vector<std::string> copy = args;
         for (auto& a : copy) argv.push_back(a.data());

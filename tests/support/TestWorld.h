@@ -51,5 +51,8 @@ struct RunResult {
     std::string err;
 };
 RunResult runGame(const std::vector<std::string>& args, const std::string& workDir = "/tmp");
+// Runs any program to its end (the test binaries run themselves this way).
+RunResult runProgram(const std::string& binary, const std::vector<std::string>& args,
+                     const std::string& workDir = "/tmp");
 
 } // namespace citydrive::test
