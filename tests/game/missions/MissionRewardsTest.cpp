@@ -2,8 +2,13 @@
 // checkpoint race's finish with money and experience, and modes that only run action lists.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "MissionScene.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
@@ -168,6 +173,39 @@ TEST_F(MissionRewards, TheBonusCountsUpOnScreenAndIsCreditedAtTheEnd) {
         EXPECT_GE(b.time - previous, 0.02 - 1e-6);
         previous = b.time;
     }
+}
+
+// Bounds alone would not catch a draw that never reaches an end, or one that never varies: a
+// few hundred seeded bonuses, each measured by the money it pays, take every value from 5 to 24.
+TEST_F(MissionRewards, BonusesTakeEveryAmountFromFiveToTwentyFour) {
+    Prefs::setInt("Mode", 1);
+    Prefs::setInt("WhichLevel", 10);
+    Prefs::setInt("ToatlMoney", 0);
+    loadStory(storyChains());
+    step(1);
+    showChain("Chain10");
+    Random::seed(2024);
+    std::map<int, int> paid;    // amount -> how many bonuses paid it
+    constexpr int kRounds = 15; // 21 bonuses a round: mission 10's checkpoints before its last
+    for (int round = 0; round < kRounds; ++round) {
+        chain("Chain10").Reset(); // back to the first checkpoint; the story stays on mission 10
+        for (int k = 1; k < 22; ++k) {
+            const int before = money();
+            reach("Chain10", k);
+            for (int frames = 0; shown("/UI/CheckPointMoney") && frames < 100; ++frames) step(1);
+            ASSERT_FALSE(shown("/UI/CheckPointMoney")) << "the count-up did not end";
+            ++paid[money() - before];
+        }
+    }
+    std::vector<int> amounts, everyAmount;
+    std::string seen;
+    for (const auto& [amount, times] : paid) {
+        amounts.push_back(amount);
+        seen += std::to_string(amount) + " x" + std::to_string(times) + ", ";
+    }
+    for (int amount = 5; amount <= 24; ++amount) everyAmount.push_back(amount);
+    EXPECT_EQ(amounts, everyAmount) << "bonuses paid: " << seen;
+    EXPECT_EQ(Prefs::getInt("WhichLevel"), 10);
 }
 
 TEST_F(MissionRewards, TwoOverlappingBonusesBothCredit) {
