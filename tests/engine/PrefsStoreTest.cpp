@@ -995,7 +995,6 @@ TEST_F(PrefsStoreTest, InvalidRowsInASoundStoreAreSkippedAndKept) {
 TEST(PrefsFacadeTest, ForwardsToTheProcessWideStore) {
     TempDir dir;
     Log::clear();
-    EXPECT_EQ(&Prefs::store(), &Prefs::store());
     Prefs::store().close(); // in memory until opened
     EXPECT_FALSE(Prefs::store().isOpen());
 

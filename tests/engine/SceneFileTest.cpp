@@ -146,13 +146,7 @@ TEST_F(SceneFiles, TemplatesInstanceWithOverridesAndCopiesRemapInnerReferences) 
     writeFile("templates/Gate.json", R"({"object": {"name": "Gate", "components": [
         {"type": "Recorder", "label": "gate", "number": 1, "other": "Post", "recordSteps": false}],
         "children": [{"name": "Post", "components": [{"type": "Recorder", "label": "post", "peer": "..", "recordSteps": false}]}]}})");
-    writeFile("scenes/Town.json", R"({"objects": [
-        {"name": "Outside"},
-        {"template": "Gate", "name": "North Gate", "position": [0, 0, 10],
-         "set": {"Recorder.number": 7, "Post/Recorder.label": "north post", "Recorder.peer": "/Outside#Recorder"},
-         "children": [{"name": "Flag"}]},
-        {"template": "Gate"}]})");
-    // "/Outside#Recorder" must exist: give Outside a recorder.
+    // Outside has a recorder, so that the reference "/Outside#Recorder" set on the copy resolves.
     writeFile("scenes/Town.json", R"({"objects": [
         {"name": "Outside", "components": [{"type": "Recorder", "label": "out", "recordSteps": false}]},
         {"template": "Gate", "name": "North Gate", "position": [0, 0, 10],

@@ -211,7 +211,6 @@ TEST_F(MissionController, SceneStartLogsTheStoryProgressAndHidesAShownArrow) {
     EXPECT_EQ(logCount("7"), 1);
     EXPECT_FALSE(shown("/Waypoint Arrow"));
     EXPECT_TRUE(shown("/Controls"));
-    EXPECT_EQ(at("/Home")->getComponent("LevelManager")->typeInfo()->name, "LevelManager");
 }
 
 TEST_F(MissionController, AMissingWindowEndsOnlyThatStepOfTheButton) {

@@ -48,7 +48,7 @@ TEST_F(CarAudit, InputsBeyondTheirRangesActAsTheirLimits) {
         // given the out-of-range values and once their limits.
         Outcome out[2];
         for (int pass = 0; pass < 2; ++pass) {
-            SetUp();
+            freshTrack();
             VehicleController* car = spawn(CarPreset::Compact, {0, 0, -150});
             if (c.startKmh > 0) {
                 ASSERT_GT(accelerateTo(*car, c.startKmh), 0);

@@ -1,5 +1,6 @@
 #include "CarFixture.h"
 
+#include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -19,9 +20,7 @@ void box(const char* name, const Vec3& center, const Vec3& size) {
 }
 } // namespace
 
-void CarTest::SetUp() {
-    WorldTest::SetUp();
-    Physics::install();
+void CarTest::buildTrack() {
     box("Ground", {0, -0.5f, 0}, {400, 1, 400});
     box("Kerb", {kKerbX, 0.5f * kKerbHeight, kKerbStartZ + 0.5f * kKerbDepth}, {20, kKerbHeight, kKerbDepth});
     GameObject* ramp = World::createObject("Ramp");
@@ -32,6 +31,17 @@ void CarTest::SetUp() {
     mc->size = {8, kRampRise, kRampLength};
     ramp->setActive(true);
     box("Plateau", {kRampX, 0.5f * kRampRise, kRampStartZ + kRampLength + 15}, {8, kRampRise, 30});
+}
+
+void CarTest::SetUp() {
+    WorldTest::SetUp();
+    Physics::install();
+    buildTrack();
+}
+
+void CarTest::freshTrack() {
+    Engine::resetAll();
+    buildTrack();
 }
 
 VehicleController* CarTest::spawn(CarPreset preset, const Vec3& position, float heading, float settleSeconds) {

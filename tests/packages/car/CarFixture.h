@@ -18,6 +18,9 @@ protected:
     static constexpr float kRampX = 60, kRampStartZ = 37, kRampLength = 6, kRampRise = 1;
 
     void SetUp() override;
+    // Empties the world and lays the track again, with the simulation started afresh: a test
+    // that drives a car several times from the same start gets the same run each time.
+    static void freshTrack();
 
     // A car (no player input, no sound) standing at `position` facing `heading` degrees from +Z,
     // settled on its springs for `settleSeconds`.
@@ -28,6 +31,9 @@ protected:
     // Full throttle until the car reaches `kmh`; returns the time taken (negative: never).
     static double accelerateTo(VehicleController& car, float kmh, double maxSeconds = 15);
     static float uprightness(const VehicleController& car); // up axis . world up
+
+private:
+    static void buildTrack();
 };
 
 } // namespace citydrive::test
