@@ -33,6 +33,9 @@ const Start kStarts[] = {
     {"NoseAtABuildingTargetBehind", {-229, 0.9f, -189.5f}, 0, {-300, -200}},
 };
 
+// Test listings (and so ctest's test names) show the start's name instead of its bytes.
+void PrintTo(const Start& s, std::ostream* os) { *os << s.name; }
+
 class CityAutopilotTest : public WorldTest, public ::testing::WithParamInterface<Start> {
 protected:
     static void run(const std::string& line) {

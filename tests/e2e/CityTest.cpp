@@ -129,6 +129,9 @@ struct Control {
     KeyCode steerKey = KeyCode::None;
 };
 
+// Test listings (and so ctest's test names) show the control's name instead of its bytes.
+void PrintTo(const Control& c, std::ostream* os) { *os << c.name; }
+
 class CityDrivingTest : public CityTest, public ::testing::WithParamInterface<Control> {
 protected:
     // Fingers on the on-screen controls named (children of /Canvas/GameControls).

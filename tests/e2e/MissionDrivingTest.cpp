@@ -144,19 +144,23 @@ struct StoryRun {
     std::vector<std::string> windows; // in order; the last one's button is the start button
     int checkpoints;
     double timeLimit; // seconds after the countdown
+    int reward;       // the mission's money, paid at completion
 };
 
+// Test listings (and so ctest's test names) show the mission instead of the run's bytes.
+void PrintTo(const StoryRun& m, std::ostream* os) { *os << "Mission" << m.number; }
+
 const StoryRun kStoryRuns[] = {
-    {1, {"Phone/AnswerButton", "IntroductionBox/NextButton", "Level1Box/StartButton"}, 11, 200},
-    {2, {"Level2Box/StartButton"}, 5, 200},
-    {3, {"Level3Box/StartButton"}, 4, 200},
-    {4, {"Level4Box/StartButton"}, 8, 200},
-    {5, {"Level5Box/StartButton"}, 20, 290},
-    {6, {"Level6Box/StartButton"}, 2, 200},
-    {7, {"Level7IntroductionBox/NextButton", "Level7Box/NextButton", "Level7PointOne/StartButton"}, 2, 180},
-    {8, {"Level8Box/StartButton"}, 2, 200},
-    {9, {"Level9Box/NextButton", "Level9Phone/AnswerButton", "Level9PointOne/StartButton"}, 2, 200},
-    {10, {"Level10IntroductionBox/NextButton", "Level10Box/StartButton"}, 22, 660},
+    {1, {"Phone/AnswerButton", "IntroductionBox/NextButton", "Level1Box/StartButton"}, 11, 200, 500},
+    {2, {"Level2Box/StartButton"}, 5, 200, 550},
+    {3, {"Level3Box/StartButton"}, 4, 200, 600},
+    {4, {"Level4Box/StartButton"}, 8, 200, 650},
+    {5, {"Level5Box/StartButton"}, 20, 290, 700},
+    {6, {"Level6Box/StartButton"}, 2, 200, 750},
+    {7, {"Level7IntroductionBox/NextButton", "Level7Box/NextButton", "Level7PointOne/StartButton"}, 2, 180, 800},
+    {8, {"Level8Box/StartButton"}, 2, 200, 850},
+    {9, {"Level9Box/NextButton", "Level9Phone/AnswerButton", "Level9PointOne/StartButton"}, 2, 200, 950},
+    {10, {"Level10IntroductionBox/NextButton", "Level10Box/StartButton"}, 22, 660, 1000},
 };
 
 // Windows a mission opens while it runs, each closed (or paged on) by its one button.
@@ -220,7 +224,7 @@ TEST_P(StoryMissionDrivingTest, IsDrivenFromTheStartPointToCompletionWithinItsTi
     // Paid as the completion window says: the reward and the bonuses on the 300 saved.
     ASSERT_TRUE(shown("/Canvas/LevelCompleteWindow"));
     const long reward = money("/Canvas/LevelCompleteWindow/Money"), bonus = money("/Canvas/LevelCompleteWindow/Bonus");
-    EXPECT_GE(reward, 500);
+    EXPECT_EQ(reward, m.reward);
     // Every checkpoint before the last paid a bonus of 5 to 24.
     EXPECT_GE(bonus, 5 * (m.checkpoints - 1));
     EXPECT_LE(bonus, 24 * (m.checkpoints - 1));
