@@ -92,7 +92,7 @@ TEST(KilledRun, AKilledRunKeepsWhatItSavedUpToItsLastWholeFrame) {
     ASSERT_TRUE(game.started());
     int dumps = 0;
     for (std::string line; dumps < kKillAfter && game.readLine(line);)
-        if (line == "/Ground") ++dumps; // the city's first object opens each dump
+        if (line == "/Canvas") ++dumps; // the city's interface: once in every dump
     ASSERT_EQ(dumps, kKillAfter) << "the run ended before it was killed";
     const int status = game.kill(SIGKILL);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run was not killed but ended itself";
