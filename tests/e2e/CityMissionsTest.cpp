@@ -40,6 +40,12 @@ protected:
         ASSERT_TRUE(g->getComponent<Button>()->click()) << path;
         step(1);
     }
+    // How often the checkpoint clip was started on the chain at `path`.
+    static int checkpointSounds(const std::string& path) {
+        int n = 0;
+        for (const PlayedSound& s : AudioSource::played()) n += s.objectPath == path && s.clip == "checkpoint";
+        return n;
+    }
     static WaypointController* chain(const std::string& path) {
         GameObject* g = at(path);
         return g ? g->getComponent<WaypointController>() : nullptr;
@@ -209,6 +215,7 @@ TEST_F(CityMissionsTest, TheStartPointAndMissionOnesCheckpointsAreRealTriggers) 
     stepSeconds(3.1);
     auto* wc = chain("/Missions/Mission1");
     ASSERT_NE(wc, nullptr);
+    AudioSource::clearPlayed();
     for (int n = 1; n <= 11; ++n) {
         ASSERT_TRUE(wc->currentWaypoint) << n;
         const Vec3 p = wc->currentWaypoint->position();
@@ -220,10 +227,47 @@ TEST_F(CityMissionsTest, TheStartPointAndMissionOnesCheckpointsAreRealTriggers) 
     EXPECT_EQ(Prefs::getInt("WhichLevel"), 2);
     EXPECT_TRUE(shown("/Canvas/LevelCompleteWindow"));
     EXPECT_FALSE(shown("/Missions/Mission1")); // retired by its last checkpoint
+    // Every checkpoint sounded once on the chain's source, the one that completed it too.
+    EXPECT_EQ(checkpointSounds("/Missions/Mission1"), 11);
     EXPECT_FALSE(shown("/Canvas/MissionClock"));
     EXPECT_TRUE(shown("/NavigationHome"));
     stepSeconds(3.2);
     EXPECT_TRUE(shown("/MissionStart/Marker")); // the home respawn re-armed the start point
+}
+
+TEST_F(CityMissionsTest, AMissionWhoseTimeRanOutPaysNothingAndRaisesNothingWhenDrivenOn) {
+    loadCity(1, 3);
+    Prefs::setInt("ToatlMoney", 300);
+    GameObject* car = probeCar();
+    teleportObject(*car, {-250, 0.8f, -150}, 90.0f); // away from the start point
+    at("/Canvas/Level3Box")->setActive(true);
+    click("/Canvas/Level3Box/StartButton");
+    stepSeconds(3.05 + 200.5);
+    ASSERT_TRUE(shown("/Canvas/Level3LoseWindow"));
+    auto* wc = chain("/Missions/Mission3");
+    ASSERT_NE(wc, nullptr);
+    AudioSource::clearPlayed();
+    // The player ignores the lose window and drives on through where the chain led.
+    for (int n = 1; n <= 4; ++n) {
+        ASSERT_TRUE(wc->currentWaypoint) << n;
+        const Vec3 p = wc->currentWaypoint->position();
+        teleportObject(*car, p + Vec3(0, 0.8f, 0), wc->currentWaypoint->eulerAngles().y);
+        step(3);
+        teleportObject(*car, p + Vec3(0, 0.8f, 0) + wc->currentWaypoint->forward() * 8.0f);
+        stepSeconds(0.7);
+    }
+    EXPECT_EQ(Prefs::getInt("WhichLevel"), 3);
+    EXPECT_EQ(Prefs::getInt("ToatlMoney"), 300);
+    EXPECT_FALSE(shown("/Canvas/LevelCompleteWindow"));
+    EXPECT_FALSE(shown("/HomeRespawn"));
+    EXPECT_TRUE(shown("/Canvas/Level3LoseWindow"));
+    EXPECT_EQ(checkpointSounds("/Missions/Mission3"), 0);
+    EXPECT_EQ(Log::count("This is CoinAnimation"), 0u);
+    // Retrying starts the mission over in a fresh city.
+    click("/Canvas/Level3LoseWindow/RetryButton");
+    step(1);
+    EXPECT_FALSE(shown("/Canvas/Level3LoseWindow"));
+    EXPECT_FALSE(shown("/Missions/Mission3"));
 }
 
 TEST_F(CityMissionsTest, TheAirportGateSwapsTheAreasForACar) {

@@ -18,6 +18,7 @@
 #include "engine/Time.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/prefs/Prefs.h"
@@ -203,6 +204,7 @@ TEST_P(StoryMissionDrivingTest, IsDrivenFromTheStartPointToCompletionWithinItsTi
     ASSERT_TRUE(shown(first)) << "the start point did not open " << first;
     for (const std::string& button : m.windows) click("/Canvas/" + button);
     runScriptLine("autopilot on");
+    AudioSource::clearPlayed();
 
     Drive d;
     const double started = Time::time();
@@ -220,6 +222,12 @@ TEST_P(StoryMissionDrivingTest, IsDrivenFromTheStartPointToCompletionWithinItsTi
     EXPECT_LE(d.doneAt - d.chainShownAt, m.timeLimit);
     EXPECT_EQ(Log::count("Time has run out!"), 0u);
     expectCleanDriving(d);
+    // Every checkpoint sounded once on its chain, the completing one too.
+    const std::string chainPath = "/Missions/Mission" + std::to_string(m.number);
+    const auto sounds = std::count_if(AudioSource::played().begin(), AudioSource::played().end(), [&](const PlayedSound& s) {
+        return s.objectPath == chainPath && s.clip == "checkpoint";
+    });
+    EXPECT_EQ(sounds, m.checkpoints);
 
     // Paid as the completion window says: the reward and the bonuses on the 300 saved.
     ASSERT_TRUE(shown("/Canvas/LevelCompleteWindow"));

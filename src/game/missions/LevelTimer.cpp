@@ -71,6 +71,10 @@ void LevelTimer::update() {
         if (!(this->*m.checkPoint) || level != n) continue;
         Log::info("Time has run out!");
         missions::setShown(this->*m.loseWindow, true, *this, m.loseWindowName);
+        // Running out ends the attempt: the mission's checkpoint chain is retired, so driving
+        // on pays no bonus or reward and raises no story progress until the player retries
+        // or leaves through the lose window.
+        missions::setShown(this->*m.checkPoint, false, *this, m.checkPointName);
         timeRemaining = 0.0f;
         timerIsRunning = false;
         return;

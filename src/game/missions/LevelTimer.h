@@ -1,7 +1,8 @@
 #pragma once
 // A story mission's time limit: counts the remaining time down every frame while its object
 // is shown, shows it as minutes and seconds one second ahead, and when it has run out shows
-// the lose window of the mission being played and stops for good.
+// the lose window of the mission being played, retires that mission's checkpoint chain (its
+// CheckPointForLevel reference) and stops for good.
 #include "engine/Component.h"
 #include "engine/ProcessValue.h"
 #include "engine/TypeRegistry.h"

@@ -180,24 +180,26 @@ void WaypointController::WaypointEvent(int waypointEvent) {
     const int n = waypointEvent;
     if (n < 1 || n > static_cast<int>(waypointList.size())) return;
     const int k = nextWP;
+    const int mode = Prefs::getInt(keys::Mode, 0);
+    const missions::StoryMission* mission =
+        mode == 1 ? missions::storyMission(Prefs::getInt(keys::WhichLevel, 0)) : nullptr;
+
+    // A story checkpoint sounds as it is reached, on the chain's own source: the last one's
+    // action list retires the chain, and a hidden source would stay silent.
+    if (mission) {
+        if (auto* source = getComponent<AudioSource>()) source->playOneShot(checkpointSound);
+        else missions::warnMissing(*this, "its own AudioSource");
+    }
     waypointList[static_cast<std::size_t>(n - 1)].waypointEvent.invoke();
 
-    const int mode = Prefs::getInt(keys::Mode, 0);
-    if (mode == 1) {
-        if (const auto* mission = missions::storyMission(Prefs::getInt(keys::WhichLevel, 0)))
-            storyStep(mission->number, k);
-    } else if (mode == 2) {
-        raceStep(k);
-    }
+    if (mission) storyStep(mission->number, k);
+    else if (mode == 2) raceStep(k);
 }
 
 void WaypointController::storyStep(int number, int k) {
     const missions::StoryMission& mission = *missions::storyMission(number);
     const bool completes = k >= mission.checkpoints;
     if (!completes) startRoutine(IncreaseTextAnimation());
-
-    if (auto* source = getComponent<AudioSource>()) source->playOneShot(checkpointSound);
-    else missions::warnMissing(*this, "its own AudioSource");
 
     if (number == 7 && k == 1) missions::setShown(levelSevenStoryWindow, true, *this, "levelSevenStoryWindow");
     missions::setShown(checkPointCount, true, *this, "checkPointCount");

@@ -66,9 +66,11 @@ TEST_F(MissionClocks, MissionThreeRunningOutLosesOnceAndStopsForGood) {
     stepSeconds(199.9);
     EXPECT_FALSE(shown("/UI/LoseWindows/Lose3"));
     EXPECT_EQ(logCount("Time has run out!"), 0);
+    EXPECT_TRUE(shown("/Chain3"));
     stepSeconds(0.2);
     EXPECT_EQ(logCount("Time has run out!"), 1);
     EXPECT_TRUE(shown("/UI/LoseWindows/Lose3"));
+    EXPECT_FALSE(shown("/Chain3")) << "the attempt is over: its chain takes no more checkpoints";
     const std::string last = textAt("/UI/Timer");
     EXPECT_TRUE(last == "00:00" || last == "00:01") << last;
     EXPECT_EQ(LevelTimer::timeRemaining, 0.0f);
