@@ -304,7 +304,15 @@ void WaypointController::onDisable() {
         label->gameObject().setActive(false);
 }
 
+bool WaypointController::configuring(const char* aid) const {
+    if (configureMode == Switch::On) return true;
+    Log::warning("Waypoint Controller on " + gameObject().path() + ": " + aid +
+                 " does nothing while configure mode is off");
+    return false;
+}
+
 void WaypointController::CalculateWaypoints() {
+    if (!configuring("CalculateWaypoints")) return;
     waypointList.resize(static_cast<std::size_t>(std::max(TotalWaypoints, 0)));
     if (!waypointArrow) FindArrow();
     for (std::size_t i = 0; i < waypointList.size(); ++i) {
@@ -335,6 +343,7 @@ void WaypointController::CalculateWaypoints() {
 }
 
 void WaypointController::CleanUpWaypoints() {
+    if (!configuring("CleanUpWaypoints")) return;
     Log::warning("Waypoint Controller: configure mode is on while the game runs; turn it off when the chain is done");
     Transform& t = transform();
     if (t.childCount() <= waypointList.size()) return;

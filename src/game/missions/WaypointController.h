@@ -81,7 +81,9 @@ public:
     void CreateArrow();
     // Shows the first checkpoint again.
     void Reset();
-    // Authoring aid: makes the list and the checkpoint objects match TotalWaypoints.
+    // Authoring aid, only while configureMode is On (otherwise a warning and nothing else):
+    // makes the list and the checkpoint objects match TotalWaypoints, and trims checkpoints
+    // beyond the list.
     void CalculateWaypoints();
     void CleanUpWaypoints();
 
@@ -93,6 +95,8 @@ protected:
     void onDisable() override;
 
 private:
+    // Whether the authoring aid `aid` may change the chain (configure mode is on).
+    bool configuring(const char* aid) const;
     Transform* checkpointAt(int index) const;
     void setCounterLabels(const std::string& text);
     void storyStep(int mission, int k);

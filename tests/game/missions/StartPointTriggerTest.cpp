@@ -316,4 +316,22 @@ TEST_F(CheckpointTrigger, TheAuthoringAidMakesCheckpointsFromTheTemplateAndTrims
     EXPECT_NE(at("/Authored/Waypoint 3"), nullptr);
 }
 
+TEST_F(CheckpointTrigger, TheAuthoringAidLeavesAChainAloneOutsideConfigureMode) {
+    Prefs::setInt("Mode", 3);
+    loadStory({ChainLayout{"Authored", 2, 0, true}});
+    step(1);
+    WaypointController& c = chain("Authored");
+    ASSERT_EQ(c.configureMode, Switch::Off);
+    c.TotalWaypoints = 4;
+    c.CalculateWaypoints();
+    EXPECT_EQ(c.waypointList.size(), 2u);
+    EXPECT_EQ(at("/Authored/Waypoint 3"), nullptr);
+    EXPECT_EQ(Log::count("Waypoint Controller created a new Waypoint"), 0u);
+    // Trimming would take the second checkpoint away from a list cut to one entry.
+    c.waypointList.resize(1);
+    c.CleanUpWaypoints();
+    EXPECT_NE(at("/Authored/Waypoint 2"), nullptr);
+    EXPECT_EQ(Log::count("configure mode is on"), 0u);
+}
+
 } // namespace
