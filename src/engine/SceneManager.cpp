@@ -21,12 +21,26 @@ Loads& loads() {
 }
 } // namespace
 
+void SceneManager::endEarlierLoads() {
+    // A newer load was asked for: the loads before it will never be wanted.
+    loads().pending = false;
+    for (auto& op : loads().async) {
+        Log::info("Scene load \"" + op->name_ + "\" ended: another scene was asked for");
+        op->build_.reset();
+        op->cancelled_ = true;
+        op->done_ = true;
+    }
+    loads().async.clear();
+}
+
 void SceneManager::loadScene(const std::string& name) {
+    endEarlierLoads();
     loads().pendingName = name;
     loads().pending = true;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(const std::string& name) {
+    endEarlierLoads();
     auto op = std::make_shared<AsyncOperation>();
     op->name_ = name;
     const auto path = Assets::scenePath(name);
@@ -52,6 +66,8 @@ bool SceneManager::sceneExists(const std::string& name) {
 }
 
 void SceneManager::setBackgroundBudget(std::size_t n) { loads().budget = n == 0 ? 1 : n; }
+
+std::size_t SceneManager::backgroundLoads() { return loads().async.size(); }
 
 bool SceneManager::loadSceneNow(const std::string& name) {
     try {
@@ -99,14 +115,12 @@ bool SceneManager::activatePendingLoad() {
         ready->progress_ = 1.0f;
         ready->done_ = true;
         replaced = true;
-        // Loads that began in the old scene go on; their scene replaces this one when allowed.
     }
+    // A request ends the earlier ones, so both kinds meet here only when the scene that just
+    // came asked for another as it woke: that one comes at the end of the next frame.
     if (L.pending && !replaced) {
         L.pending = false;
         replaced = loadSceneNow(L.pendingName);
-    } else if (L.pending) {
-        // Both a background and an immediate load finished this frame: the immediate one,
-        // asked for by name, wins in the next frame.
     }
     return replaced;
 }

@@ -4,6 +4,10 @@
 // it builds and exactly 0.9 while activation is held back; once allowed, the new scene
 // replaces the active one at the end of that frame (progress 1, done). A scene that fails to
 // load leaves the game on the scene it was on, with one error line in the log.
+//
+// Only the scene asked for last comes next: a new load, at once or in the background, ends
+// the loads asked for before it (a background one is done and cancelled, what it had built
+// thrown away), so a load held back at 0.9 that nobody will allow never outlives the next one.
 #include <memory>
 #include <string>
 
@@ -16,6 +20,8 @@ public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool failed() const { return failed_; }
+    // Ended by a newer load before its scene came.
+    bool cancelled() const { return cancelled_; }
     bool allowSceneActivation = true;
     const std::string& sceneName() const { return name_; }
 
@@ -25,6 +31,7 @@ private:
     float progress_ = 0;
     bool done_ = false;
     bool failed_ = false;
+    bool cancelled_ = false;
     std::unique_ptr<SceneBuild> build_;
 };
 
@@ -37,6 +44,8 @@ public:
 
     // Objects built per frame by a background load.
     static void setBackgroundBudget(std::size_t objectsPerFrame);
+    // Background loads under way (building, or held back at 0.9).
+    static std::size_t backgroundLoads();
 
     // End of frame: advances background loads, replaces the scene when one is ready.
     // Returns true when the active scene was replaced.
@@ -44,6 +53,9 @@ public:
     // Loads and activates a scene now (start-up, tests). Returns false on failure (logged).
     static bool loadSceneNow(const std::string& name);
     static void reset();
+
+private:
+    static void endEarlierLoads();
 };
 
 } // namespace citydrive

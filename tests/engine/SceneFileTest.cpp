@@ -242,6 +242,40 @@ TEST_F(SceneFiles, BackgroundLoadReportsProgressThenHoldsAtExactlyNineTenths) {
     EXPECT_NE(World::find("O199"), nullptr);
 }
 
+TEST_F(SceneFiles, ANewLoadEndsTheBackgroundLoadsAskedForBeforeIt) {
+    std::string objects;
+    for (int i = 0; i < 200; ++i) objects += std::string(i ? "," : "") + R"({"name": "O)" + std::to_string(i) + "\"}";
+    writeFile("scenes/Big.json", "{\"objects\": [" + objects + "]}");
+    writeFile("scenes/Small.json", R"({"objects": [{"name": "S"}]})");
+    SceneManager::setBackgroundBudget(20);
+
+    // A load held at 0.9 and then a second background load: the held one ends, unbuilt.
+    auto held = SceneManager::loadSceneAsync("Big");
+    held->allowSceneActivation = false;
+    while (held->progress() < 0.9f) step(1);
+    auto second = SceneManager::loadSceneAsync("Small");
+    EXPECT_TRUE(held->isDone());
+    EXPECT_TRUE(held->cancelled());
+    EXPECT_FALSE(held->failed());
+    EXPECT_EQ(SceneManager::backgroundLoads(), 1u);
+    step(2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Small");
+    EXPECT_TRUE(second->isDone());
+    EXPECT_FALSE(second->cancelled());
+    EXPECT_EQ(SceneManager::backgroundLoads(), 0u);
+
+    // A load still building when a scene is loaded at once: it never replaces that scene.
+    auto building = SceneManager::loadSceneAsync("Big");
+    step(1);
+    ASSERT_LT(building->progress(), 0.9f);
+    SceneManager::loadScene("Small");
+    step(30);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Small");
+    EXPECT_EQ(World::find("O0"), nullptr);
+    EXPECT_TRUE(building->cancelled());
+    EXPECT_EQ(SceneManager::backgroundLoads(), 0u);
+}
+
 TEST_F(SceneFiles, ObjectsMarkedToSurviveOutliveSceneLoads) {
     writeFile("scenes/One.json", R"({"objects": [{"name": "Keeper"}, {"name": "Local"}]})");
     writeFile("scenes/Two.json", R"({"objects": [{"name": "Other"}]})");

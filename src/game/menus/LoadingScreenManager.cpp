@@ -25,7 +25,8 @@ Routine LoadingScreenManager::loadLevel(std::string name) {
     if (loadingSreenObj) loadingSreenObj->setActive(true);
     async = SceneManager::loadSceneAsync(name);
     async->allowSceneActivation = false;
-    // Every routine follows the load stored last (a second LevelChange replaces it).
+    // Every routine follows the load stored last: a second LevelChange ends the first load
+    // (the engine keeps only the scene asked for last) and stores its own.
     while (async && !async->isDone()) {
         const float progress = async->progress();
         if (auto* s = slider.get()) s->setValue(progress);

@@ -156,6 +156,27 @@ TEST_F(Menus, ModeButtonStoresTheModeAndTheLoadingBarJumpsToFullAtNineTenths) {
     EXPECT_EQ(op->progress(), 1.0f);
 }
 
+TEST_F(Menus, ASecondModeButtonEndsTheFirstLoadAndOnlyTheCityItAskedForComes) {
+    loadScene("ModeSelection");
+    click("/Canvas/FirstPanel/CityButton");
+    auto* manager = at("/Manager")->getComponent<LoadingScreenManager>();
+    click("/Canvas/ModePanel/StoryButton");
+    const std::shared_ptr<AsyncOperation> first = manager->async;
+    ASSERT_TRUE(first);
+    step(1);
+    click("/Canvas/ModePanel/FreeRideButton"); // a second tap while the city loads
+    const std::shared_ptr<AsyncOperation> second = manager->async;
+    ASSERT_NE(first, second);
+    EXPECT_TRUE(first->isDone()) << "the first load is ended, not kept";
+    EXPECT_TRUE(first->cancelled());
+    for (int i = 0; i < 600 && SceneManager::activeSceneName() == "ModeSelection"; ++i) step(1);
+    ASSERT_EQ(SceneManager::activeSceneName(), "City");
+    EXPECT_TRUE(second->isDone());
+    EXPECT_EQ(Prefs::getInt("Mode"), 3);
+    step(5);
+    EXPECT_EQ(SceneManager::backgroundLoads(), 0u) << "no city is left loading behind the one played";
+}
+
 TEST_F(Menus, ModeSelectionTotalsFollowTheStoreOnTheModePanelOnly) {
     Prefs::setInt("ToatlMoney", 1500);
     Prefs::setFloat("SaveKilomater", 2.26f);
