@@ -11,16 +11,7 @@ namespace citydrive {
 namespace {
 constexpr int kKeys = static_cast<int>(KeyCode::Count);
 
-struct AxisDef {
-    KeyCode negative, positive, altNegative, altPositive;
-};
-const std::map<std::string, AxisDef, std::less<>>& axisDefs() {
-    static const std::map<std::string, AxisDef, std::less<>> d = {
-        {"Horizontal", {KeyCode::LeftArrow, KeyCode::RightArrow, KeyCode::A, KeyCode::D}},
-        {"Vertical", {KeyCode::DownArrow, KeyCode::UpArrow, KeyCode::S, KeyCode::W}},
-    };
-    return d;
-}
+// Named buttons and the keys that hold them down.
 const std::map<std::string, std::vector<KeyCode>, std::less<>>& buttonDefs() {
     static const std::map<std::string, std::vector<KeyCode>, std::less<>> d = {
         {"Jump", {KeyCode::Space, KeyCode::JoystickButton0}},
@@ -30,6 +21,42 @@ const std::map<std::string, std::vector<KeyCode>, std::less<>>& buttonDefs() {
         {"Submit", {KeyCode::Return}},
         {"Cancel", {KeyCode::Escape}},
     };
+    return d;
+}
+
+// How a named axis follows its keys, in units a second of real (unscaled) time: it rises
+// towards the value its keys ask for at `sensitivity`, falls back to 0 at `gravity` once they
+// are let go, and with `snap` jumps to 0 first when the keys ask for the other way.
+struct Ramp {
+    float sensitivity;
+    float gravity;
+    bool snap;
+};
+// Steering and throttle: full lock or full throttle a third of a second after the key goes
+// down, straight or off a third of a second after it comes up, and a reversal starts from
+// the centre at once, so that tapping a key steers a little and holding it steers fully.
+constexpr Ramp kStickRamp{3, 3, true};
+// Axes that are buttons (the handbrake "Jump", "Fire1" to "Fire3"): on and off within one
+// frame, like the lever or pedal they stand for.
+constexpr Ramp kButtonRamp{1000, 1000, false};
+
+struct AxisDef {
+    std::vector<KeyCode> negative, positive;
+    Ramp ramp;
+};
+// The named axes that keys move. A gamepad stick or trigger and the on-screen controls hold
+// the same axes at their own analogue values (overrides), with no ramp.
+const std::map<std::string, AxisDef, std::less<>>& axisDefs() {
+    static const std::map<std::string, AxisDef, std::less<>> d = [] {
+        std::map<std::string, AxisDef, std::less<>> m = {
+            {"Horizontal", {{KeyCode::LeftArrow, KeyCode::A}, {KeyCode::RightArrow, KeyCode::D}, kStickRamp}},
+            {"Vertical", {{KeyCode::DownArrow, KeyCode::S}, {KeyCode::UpArrow, KeyCode::W}, kStickRamp}},
+        };
+        // A button read as an axis is 1 while its keys hold it.
+        for (const char* name : {"Jump", "Fire1", "Fire2", "Fire3"})
+            m.emplace(name, AxisDef{{}, buttonDefs().at(name), kButtonRamp});
+        return m;
+    }();
     return d;
 }
 
@@ -52,12 +79,9 @@ InputState& in() {
 bool key(KeyCode k) { return in().now[static_cast<int>(k)]; }
 bool keyBefore(KeyCode k) { return in().before[static_cast<int>(k)]; }
 
-float rawFromKeys(const AxisDef& d) {
-    float v = 0;
-    if (key(d.negative) || key(d.altNegative)) v -= 1;
-    if (key(d.positive) || key(d.altPositive)) v += 1;
-    return v;
-}
+bool anyKey(const std::vector<KeyCode>& keys) { return std::any_of(keys.begin(), keys.end(), key); }
+
+float rawFromKeys(const AxisDef& d) { return (anyKey(d.positive) ? 1.0f : 0.0f) - (anyKey(d.negative) ? 1.0f : 0.0f); }
 
 bool buttonFromKeys(std::string_view name, bool before) {
     auto it = buttonDefs().find(name);
@@ -123,14 +147,17 @@ void Input::setButton(const std::string& name, bool down) {
 }
 
 void Input::beginFrame() {
-    // Keyboard axes move towards their raw value at 3 units a second and snap back through 0,
-    // like a thumb easing a stick.
+    // Each key axis takes one step of its ramp (see axisDefs).
     const float dt = Time::unscaledDeltaTime();
     for (const auto& [name, def] : axisDefs()) {
         const float target = rawFromKeys(def);
         float& v = in().smoothed[name];
-        if (target != 0 && v != 0 && (target > 0) != (v > 0)) v = 0;
-        v = math::moveTowards(v, target, 3.0f * dt);
+        if (target == 0) {
+            v = math::moveTowards(v, 0, def.ramp.gravity * dt);
+            continue;
+        }
+        if (def.ramp.snap && v != 0 && (target > 0) != (v > 0)) v = 0;
+        v = math::moveTowards(v, target, def.ramp.sensitivity * dt);
     }
 }
 

@@ -2,7 +2,15 @@
 // The input state of this frame, fed by the driver (platform events or a headless script):
 // keys and buttons by key code with down/up edges, the mouse, touches, and the named axes
 // and buttons built on them ("Horizontal", "Vertical", "Jump", "Fire1"...). A named axis or
-// button may be overridden (scripts, on-screen controls) until released.
+// button may be overridden (gamepad sticks and triggers, on-screen controls, scripts, the
+// autopilot) until released; an override is read as it is, with no ramp.
+//
+// Keys move their named axes along a ramp, stepped once a frame in real time (Input.cpp,
+// axisDefs): "Horizontal" (Left/A, Right/D) and "Vertical" (Down/S, Up/W) rise at 3 units a
+// second while a key is held (full after 1/3 s), fall back at 3 a second when it is let go,
+// and snap to 0 first when the other way is pressed; the button axes "Jump" (Space, gamepad
+// A: the car's handbrake) and "Fire1" to "Fire3" (their buttons' keys) go to 1 and back to 0
+// within one frame.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +34,8 @@ public:
     static bool getKeyDown(KeyCode key);
     static bool getKeyUp(KeyCode key);
 
-    // Smoothed (-1..1) and raw (-1, 0, 1) values of a named axis.
+    // The ramped (-1..1) and raw (-1, 0, 1) values of a named axis; an override gives its
+    // own value to both.
     static float getAxis(std::string_view name);
     static float getAxisRaw(std::string_view name);
     static bool getButton(std::string_view name);

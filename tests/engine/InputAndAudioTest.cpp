@@ -1,6 +1,7 @@
 // Input edges and named axes; audio sources' play, one-shot and playing time in game time.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/Input.h"
@@ -46,6 +47,61 @@ TEST_F(InputTest, KeyboardAxesEaseTowardsTheKeysAndOverridesWin) {
     EXPECT_EQ(Input::getAxis("Horizontal"), 0.75f);
     Input::clearAxisOverride("Horizontal");
     EXPECT_LT(Input::getAxis("Horizontal"), 0.0f);
+}
+
+// The keyboard ramp in game time (frames of 1/60 s): keys held or let go for `seconds`, then
+// the axis read.
+struct RampCase {
+    const char* what;
+    const char* axis;
+    std::vector<std::pair<std::vector<KeyCode>, double>> phases; // keys held, for how long
+    float expected;
+};
+
+TEST_F(InputTest, KeysMoveTheirNamedAxesAlongTheDocumentedRamp) {
+    using K = KeyCode;
+    const RampCase cases[] = {
+        {"steering rises at 3 a second", "Horizontal", {{{K::RightArrow}, 0.1}}, 0.3f},
+        {"full lock after a third of a second", "Horizontal", {{{K::D}, 1.0 / 3}}, 1.0f},
+        {"and stays there", "Horizontal", {{{K::RightArrow}, 2}}, 1.0f},
+        {"let go, it falls at 3 a second", "Horizontal", {{{K::RightArrow}, 1}, {{}, 0.1}}, 0.7f},
+        {"back to straight after a third", "Horizontal", {{{K::RightArrow}, 1}, {{}, 1.0 / 3}}, 0.0f},
+        {"reversing snaps through zero", "Horizontal", {{{K::RightArrow}, 1}, {{K::LeftArrow}, 1.0 / 60}}, -0.05f},
+        {"both ways at once is straight", "Horizontal", {{{K::RightArrow}, 1}, {{K::A, K::D}, 1}}, 0.0f},
+        {"throttle ramps the same", "Vertical", {{{K::UpArrow}, 0.2}}, 0.6f},
+        {"reverse too", "Vertical", {{{K::S}, 0.1}}, -0.3f},
+        {"Space pulls the handbrake axis in one frame", "Jump", {{{K::Space}, 1.0 / 60}}, 1.0f},
+        {"and lets it go in one frame", "Jump", {{{K::Space}, 1}, {{}, 1.0 / 60}}, 0.0f},
+        {"a gamepad's A button is Space's second key", "Jump", {{{K::JoystickButton0}, 1.0 / 60}}, 1.0f},
+        {"the right mouse button moves Fire2", "Fire2", {{{K::Mouse1}, 1.0 / 60}}, 1.0f},
+        {"Left Shift moves Fire3", "Fire3", {{{K::LeftShift}, 1.0 / 60}}, 1.0f},
+    };
+    for (const RampCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input::reset();
+        step(1);
+        for (const auto& [keys, seconds] : c.phases) {
+            for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) Input::setKey(static_cast<KeyCode>(k), false);
+            for (KeyCode k : keys) Input::setKey(k, true);
+            step(static_cast<int>(std::lround(seconds * 60)));
+        }
+        EXPECT_NEAR(Input::getAxis(c.axis), c.expected, 1e-4f);
+    }
+}
+
+TEST_F(InputTest, GamepadAndTouchValuesPassUnrampedOverTheKeys) {
+    Input::setKey(KeyCode::RightArrow, true);
+    step(3);
+    Input::setAxisOverride("Horizontal", -0.37f); // a stick held a little left
+    step(1);
+    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), -0.37f);
+    Input::setAxisOverride("Jump", 0.4f); // a touch handbrake held part-way
+    EXPECT_FLOAT_EQ(Input::getAxis("Jump"), 0.4f);
+    step(10);
+    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), -0.37f);
+    // Let go of the stick: the keys, which kept ramping underneath, have the axis again.
+    Input::clearAxisOverride("Horizontal");
+    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 14 * 3.0f / 60);
 }
 
 TEST_F(InputTest, PressedNamedButtonIsDownForOneFrame) {

@@ -106,6 +106,31 @@ TEST_F(CarInput, AxesReachTheControllerEveryPhysicsStep) {
     EXPECT_FLOAT_EQ(car->handbrakeInput, 0);
 }
 
+TEST_F(CarInput, OnTheKeyboardSteeringRampsAndSpacePullsTheHandbrake) {
+    VehicleController* car = spawn(CarPreset::Coupe, {0, 0, -150});
+    ASSERT_GT(accelerateTo(*car, 50), 0);
+    attach(*car);
+    // The rolling car, no pedal: a tap of the right arrow steers a little, holding it fully.
+    Input::setKey(KeyCode::RightArrow, true);
+    stepSeconds(0.1);
+    EXPECT_NEAR(car->steerInput, 0.3f, 0.06f);
+    stepSeconds(0.3);
+    EXPECT_FLOAT_EQ(car->steerInput, 1);
+    Input::setKey(KeyCode::RightArrow, false);
+    stepSeconds(0.4);
+    EXPECT_FLOAT_EQ(car->steerInput, 0);
+    // Space: the handbrake is on at the next physics step, and it slows the car hard.
+    const float v0 = car->speed();
+    Input::setKey(KeyCode::Space, true);
+    step(2);
+    EXPECT_FLOAT_EQ(car->handbrakeInput, 1);
+    stepSeconds(1);
+    EXPECT_LT(car->speed(), 0.7f * v0) << "coasting keeps above 0.85 of the speed in a second";
+    Input::setKey(KeyCode::Space, false);
+    step(2);
+    EXPECT_FLOAT_EQ(car->handbrakeInput, 0);
+}
+
 TEST_F(CarInput, ClosedGateGivesZeroInputsAndARollingCarCoasts) {
     VehicleController* car = spawn(CarPreset::Coupe, {0, 0, -150});
     ASSERT_GT(accelerateTo(*car, 50), 0);
