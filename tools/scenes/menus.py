@@ -134,12 +134,40 @@ def look_rotation(eye, target):
     return [round(pitch, 3), round(yaw, 3), 0]
 
 
-def showroom(camera_pos, look_at, fov=38, podium_at=(0, 0, 0)):
-    """Camera, lights, floor and podium of a menu scene; the cars stand on the podium."""
+GLIDE_SECONDS = 0.9
+GLIDE_BACK = 0.4  # how much farther from the podium the camera starts, as a part of its distance
+
+
+def camera_glide(camera_pos, look_at):
+    """The camera's opening move: it glides in along its line of sight to its place, easing
+    out, and the animation's first frame calls PlayAudio (the menu's whoosh) on the camera."""
+    keys = []
+    for k in range(5):
+        t = k / 4
+        back = GLIDE_BACK * (1 - t) ** 2  # ease out: fast first, settling at the end
+        p = [round(c + (c - a) * back, 3) for c, a in zip(camera_pos, look_at)]
+        keys.append({"time": round(t * GLIDE_SECONDS, 3), "value": p})
+    glide = {"name": "CameraGlide", "length": GLIDE_SECONDS, "loop": False,
+             "tracks": [{"path": "", "property": "localPosition", "keys": keys}],
+             "events": [{"time": 0, "function": "PlayAudio"}]}
+    return {"type": "Animator", "controller": {
+        "clips": [glide],
+        "layers": [{"name": "Base Layer", "defaultState": "CameraGlide",
+                    "states": [{"name": "CameraGlide", "clip": "CameraGlide"}]}]}}
+
+
+def showroom(camera_pos, look_at, fov=38, podium_at=(0, 0, 0), sound_event=None):
+    """Camera, lights, floor and podium of a menu scene; the cars stand on the podium. With
+    `sound_event` (the menu's sound-event component type) the camera glides in as the scene
+    opens, and the glide's animation event plays that component's whoosh."""
     px, py, pz = podium_at
+    cam = [{"type": "Camera", "fieldOfView": fov, "nearClipPlane": 0.3, "farClipPlane": 200}]
+    if sound_event:
+        cam += [audio_source(), camera_glide(camera_pos, look_at),
+                with_clip({"type": sound_event, "audioSource": "/Main Camera"}, "audioClip", "whoosh")]
     return [
-        obj("Main Camera", [{"type": "Camera", "fieldOfView": fov, "nearClipPlane": 0.3, "farClipPlane": 200}],
-            None, True, tag="MainCamera", position=list(camera_pos), rotation=look_rotation(camera_pos, look_at)),
+        obj("Main Camera", cam, None, True, tag="MainCamera", position=list(camera_pos),
+            rotation=look_rotation(camera_pos, look_at)),
         obj("Floor", [mesh("plane", (600, 1, 600), "#1b2638ff", castShadows=False)], position=[px, py - 0.32, pz]),
         obj("Podium", [mesh("cylinder", (5.8, 0.3, 5.8), "#2b3a52ff", segments=48)], [
             obj("Rim", [mesh("cylinder", (6.0, 0.08, 6.0), "#c98a00ff", segments=48, emissionColor="#3a2800ff",
@@ -221,7 +249,7 @@ def main_menu():
         canvas([main_page, profile, exit_window]),
         obj("Menu", [audio_source(), manager, {"type": "ExitConfirm"}]),
         obj("ButtonSound", [audio_source(), sound]),
-    ] + showroom((-0.9, 2.7, -11.5), (-0.9, 0.5, 0), 34) + [
+    ] + showroom((-0.9, 2.7, -11.5), (-0.9, 0.5, 0), 34, sound_event="MainMenuSoundEvent") + [
         car_holder("Cars", 0, 0, 0),
         car_holder("ProfileCars", 0, 0, 0),
     ]}
@@ -281,7 +309,7 @@ def mode_selection():
                         {"type": "LoadingScreenManager", "loadingSreenObj": "/Canvas/LoadingScreen",
                          "slider": "/Canvas/LoadingScreen/Bar", "gargeCar": "/GarageCar",
                          "seasonScreen": "/Canvas/FirstPanel", "modeScreen": "/Canvas/ModePanel"}]),
-    ] + showroom((0, 3.0, -12.5), (0, 1.0, 0), 34) + [garage_car]}
+    ] + showroom((0, 3.0, -12.5), (0, 1.0, 0), 34, sound_event="SelectionModeSoundEvent") + [garage_car]}
 
 
 def garage():

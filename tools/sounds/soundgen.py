@@ -83,6 +83,13 @@ def engine_loop(seconds, base, harmonics, volume=0.45, seed=3):
     return out
 
 
+def swell(samples, peak=0.35):
+    """Fades a sound in up to `peak` of its length and out after, like air rushing past."""
+    n = len(samples)
+    top = max(1, int(n * peak))
+    return [v * (i / top if i < top else (n - i) / max(1, n - top)) for i, v in enumerate(samples)]
+
+
 def concat(*parts):
     out = []
     for p in parts:
@@ -124,6 +131,7 @@ CLIPS = {
     "nitro": lambda: noise(0.9, 0.45, smooth=0.3, seed=8),
     "door": lambda: concat(noise(0.05, 0.7, decay=40, seed=9), tone(0.12, [120], 0.6, decay=25)),
     "footstep": lambda: noise(0.08, 0.5, decay=50, smooth=0.85, seed=10),
+    "whoosh": lambda: swell(noise(0.7, 2.0, smooth=0.92, seed=11)),
     "bark": lambda: concat(sweep(0.09, 700, 420, 0.6), silence(0.06), sweep(0.09, 700, 420, 0.6)),
 }
 

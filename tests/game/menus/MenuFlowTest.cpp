@@ -177,6 +177,34 @@ TEST_F(Menus, ASecondModeButtonEndsTheFirstLoadAndOnlyTheCityItAskedForComes) {
     EXPECT_EQ(SceneManager::backgroundLoads(), 0u) << "no city is left loading behind the one played";
 }
 
+TEST_F(Menus, EachMenuOpensWithItsCameraGlidingInAndItsAnimationPlaysTheWhooshOnce) {
+    struct Case {
+        const char* scene;
+        const char* soundEvent;
+    };
+    for (const Case c : {Case{"MainMenu", "MainMenuSoundEvent"}, Case{"ModeSelection", "SelectionModeSoundEvent"}}) {
+        SCOPED_TRACE(c.scene);
+        AudioSource::clearPlayed();
+        loadScene(c.scene);
+        GameObject* camera = at("/Main Camera");
+        ASSERT_NE(camera, nullptr);
+        ASSERT_NE(camera->getComponent(c.soundEvent), nullptr) << "the sound event sits on the animated camera";
+        const auto whooshes = [] {
+            int n = 0;
+            for (const PlayedSound& p : AudioSource::played()) n += p.objectPath == "/Main Camera" && p.clip == "whoosh";
+            return n;
+        };
+        EXPECT_EQ(whooshes(), 1) << "the glide's first frame calls PlayAudio";
+        const Vec3 opening = camera->transform().position();
+        stepSeconds(2);
+        const Vec3 settled = camera->transform().position();
+        EXPECT_GT(glm::length(opening - settled), 1.0f) << "the camera came in from farther back";
+        stepSeconds(1);
+        EXPECT_LT(glm::length(camera->transform().position() - settled), 1e-4f) << "and stays where it came to rest";
+        EXPECT_EQ(whooshes(), 1) << "once, not on every pass";
+    }
+}
+
 TEST_F(Menus, ModeSelectionTotalsFollowTheStoreOnTheModePanelOnly) {
     Prefs::setInt("ToatlMoney", 1500);
     Prefs::setFloat("SaveKilomater", 2.26f);
