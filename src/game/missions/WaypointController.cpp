@@ -294,9 +294,9 @@ void WaypointController::creditBonus(int amount) {
 }
 
 void WaypointController::onDisable() {
-    // Hiding the chain (its last checkpoint retires it) drops the count-ups still running; the
-    // player has seen those bonuses, so they are paid at once instead of lost, and the label
-    // that would have stayed on screen is taken away.
+    // Hiding the chain (its last checkpoint retires it, or the mission's time runs out) drops
+    // the count-ups still running; the player has seen those bonuses, so they are paid at once
+    // instead of lost, and the label that would have stayed on screen is taken away.
     if (gameObject().activeInHierarchy() || countingUp_.empty()) return;
     for (const int amount : countingUp_) creditBonus(amount);
     countingUp_.clear();
