@@ -224,9 +224,8 @@ TEST_P(StoryMissionDrivingTest, IsDrivenFromTheStartPointToCompletionWithinItsTi
     expectCleanDriving(d);
     // Every checkpoint sounded once on its chain, the completing one too.
     const std::string chainPath = "/Missions/Mission" + std::to_string(m.number);
-    const auto sounds = std::count_if(AudioSource::played().begin(), AudioSource::played().end(), [&](const PlayedSound& s) {
-        return s.objectPath == chainPath && s.clip == "checkpoint";
-    });
+    int sounds = 0;
+    for (const PlayedSound& s : AudioSource::played()) sounds += s.objectPath == chainPath && s.clip == "checkpoint";
     EXPECT_EQ(sounds, m.checkpoints);
 
     // Paid as the completion window says: the reward and the bonuses on the 300 saved.
