@@ -274,6 +274,15 @@ TEST_F(SceneFiles, ANewLoadEndsTheBackgroundLoadsAskedForBeforeIt) {
     EXPECT_EQ(World::find("O0"), nullptr);
     EXPECT_TRUE(building->cancelled());
     EXPECT_EQ(SceneManager::backgroundLoads(), 0u);
+
+    // A scene asked for at once, then another in the background in the same frame: the
+    // later one comes, the first never does.
+    SceneManager::loadScene("Big");
+    auto later = SceneManager::loadSceneAsync("Small");
+    step(30);
+    EXPECT_EQ(World::find("O0"), nullptr);
+    EXPECT_TRUE(later->isDone());
+    EXPECT_FALSE(later->cancelled());
 }
 
 TEST_F(SceneFiles, ObjectsMarkedToSurviveOutliveSceneLoads) {
