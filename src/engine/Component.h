@@ -10,10 +10,22 @@
 // Contact steps go to both objects' components and to the rigid body owner's.
 #include <coroutine>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
+
+// Names a component class for the type registry, scene files and the type dump: the name is
+// the class's own, written once, in the public part of the class:
+//   class GrageManager : public Component {
+//   public:
+//       CITYDRIVE_COMPONENT(GrageManager);
+// TypeRegistry::add<GrageManager>() registers it under "GrageManager". A class derived from a
+// registered one names itself again (registering it without does not compile).
+#define CITYDRIVE_COMPONENT(Name)                                                                                  \
+    using ComponentClass = Name;                                                                                   \
+    static constexpr std::string_view kTypeName = #Name
 
 namespace citydrive {
 

@@ -39,7 +39,11 @@ const OpInfo* TypeInfo::op(std::string_view n) const {
 
 TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
     auto& r = registry();
-    if (auto it = r.byName.find(info->name); it != r.byName.end()) return *it->second; // registered already
+    if (auto it = r.byName.find(info->name); it != r.byName.end()) {
+        if (it->second->type != info->type)
+            throw std::logic_error("two component classes are both named " + info->name);
+        return *it->second; // registered already
+    }
     TypeInfo* raw = info.get();
     r.byName.emplace(raw->name, raw);
     r.byType.emplace(raw->type, raw);

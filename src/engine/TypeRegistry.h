@@ -6,7 +6,7 @@
 //   static void describe(TypeBuilder<ManiMenuManager>& t) {
 //       t.field("cars", &ManiMenuManager::cars).op("LevelChange", &ManiMenuManager::LevelChange);
 //   }
-//   TypeRegistry::add<ManiMenuManager>("ManiMenuManager");
+//   TypeRegistry::add<ManiMenuManager>();
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -62,8 +62,11 @@ public:
 
 class TypeRegistry {
 public:
+    // Registers T under T::kTypeName (see CITYDRIVE_COMPONENT); registering it again returns
+    // the first registration. Two classes giving themselves one name is a programming error
+    // (std::logic_error).
     template <class T>
-    static TypeInfo& add(std::string name);
+    static TypeInfo& add();
     static const TypeInfo* find(std::string_view name);
     static const TypeInfo* find(std::type_index type);
     static std::vector<const TypeInfo*> all();
@@ -138,9 +141,11 @@ private:
 };
 
 template <class T>
-TypeInfo& TypeRegistry::add(std::string name) {
+TypeInfo& TypeRegistry::add() {
+    static_assert(std::is_same_v<typename T::ComponentClass, T>,
+                  "a registered component names itself: CITYDRIVE_COMPONENT(ClassName) in its class");
     auto info = std::make_unique<TypeInfo>();
-    info->name = std::move(name);
+    info->name = std::string(T::kTypeName);
     info->type = typeid(T);
     info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     TypeBuilder<T> b(*info);

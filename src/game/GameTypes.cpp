@@ -17,15 +17,15 @@ namespace citydrive {
 
 void registerGameTypes() {
     registerPackageTypes();
-    TypeRegistry::add<ManiMenuManager>("ManiMenuManager");
-    TypeRegistry::add<ModeSelectionManager>("ModeSelectionManager");
-    TypeRegistry::add<LoadingScreenManager>("LoadingScreenManager");
-    TypeRegistry::add<BackgroundButtonSound>("BackgroundButtonSound");
-    TypeRegistry::add<MainMenuSoundEvent>("MainMenuSoundEvent");
-    TypeRegistry::add<SelectionModeSoundEvent>("SelectionModeSoundEvent");
-    TypeRegistry::add<GrageManager>("GrageManager");
-    TypeRegistry::add<ExitConfirm>("ExitConfirm");
-    TypeRegistry::add<SceneLink>("SceneLink");
+    TypeRegistry::add<ManiMenuManager>();
+    TypeRegistry::add<ModeSelectionManager>();
+    TypeRegistry::add<LoadingScreenManager>();
+    TypeRegistry::add<BackgroundButtonSound>();
+    TypeRegistry::add<MainMenuSoundEvent>();
+    TypeRegistry::add<SelectionModeSoundEvent>();
+    TypeRegistry::add<GrageManager>();
+    TypeRegistry::add<ExitConfirm>();
+    TypeRegistry::add<SceneLink>();
     registerMissionTypes();
     registerDriveTypes();
 }

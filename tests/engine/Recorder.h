@@ -15,6 +15,7 @@ inline std::vector<std::string>& journal() {
 
 class Recorder : public Component {
 public:
+    CITYDRIVE_COMPONENT(Recorder);
     std::string label = "r";
     int number = 0;
     float amount = 0;
@@ -39,7 +40,7 @@ public:
             .op("SetNumber", &Recorder::SetNumber)
             .op("SetLabel", &Recorder::SetLabel);
     }
-    static void registerOnce() { TypeRegistry::add<Recorder>("Recorder"); }
+    static void registerOnce() { TypeRegistry::add<Recorder>(); }
 
     void note(const std::string& what) { journal().push_back(label + ":" + what); }
 

@@ -3,5 +3,5 @@
 #include "engine/animation/Animator.h"
 
 namespace citydrive {
-void registerAnimationTypes() { TypeRegistry::add<Animator>("Animator"); }
+void registerAnimationTypes() { TypeRegistry::add<Animator>(); }
 } // namespace citydrive

@@ -47,6 +47,7 @@ struct AnimatorStateInfo {
 
 class Animator : public Component {
 public:
+    CITYDRIVE_COMPONENT(Animator);
     AnimatorController controller;
     bool applyRootMotion = false;
     float speed = 1;

@@ -105,6 +105,6 @@ void AudioSource::onDisable() {
     if (startedAt_ >= 0) stop();
 }
 
-void registerAudioTypes() { TypeRegistry::add<AudioSource>("AudioSource"); }
+void registerAudioTypes() { TypeRegistry::add<AudioSource>(); }
 
 } // namespace citydrive

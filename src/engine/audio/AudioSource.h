@@ -32,6 +32,7 @@ struct PlayedSound {
 
 class AudioSource : public Component {
 public:
+    CITYDRIVE_COMPONENT(AudioSource);
     AudioClipPtr clip;
     float volume = 1;
     float pitch = 1;

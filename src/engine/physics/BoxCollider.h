@@ -6,6 +6,7 @@ namespace citydrive {
 
 class BoxCollider : public Collider {
 public:
+    CITYDRIVE_COMPONENT(BoxCollider);
     Vec3 center{0, 0, 0};
     Vec3 size{1, 1, 1};
 

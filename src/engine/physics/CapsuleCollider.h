@@ -7,6 +7,7 @@ namespace citydrive {
 
 class CapsuleCollider : public Collider {
 public:
+    CITYDRIVE_COMPONENT(CapsuleCollider);
     Vec3 center{0, 0, 0};
     float radius = 0.5f;
     float height = 2;

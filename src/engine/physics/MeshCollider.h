@@ -14,6 +14,7 @@ namespace citydrive {
 
 class MeshCollider : public Collider {
 public:
+    CITYDRIVE_COMPONENT(MeshCollider);
     MeshName mesh;             // procedural mesh name, e.g. "road_straight"
     Vec3 size{1, 1, 1};
     int segments = 16;

@@ -9,11 +9,11 @@
 
 namespace citydrive {
 void registerPhysicsTypes() {
-    TypeRegistry::add<Rigidbody>("Rigidbody");
-    TypeRegistry::add<BoxCollider>("BoxCollider");
-    TypeRegistry::add<SphereCollider>("SphereCollider");
-    TypeRegistry::add<CapsuleCollider>("CapsuleCollider");
-    TypeRegistry::add<MeshCollider>("MeshCollider");
-    TypeRegistry::add<WheelCollider>("WheelCollider");
+    TypeRegistry::add<Rigidbody>();
+    TypeRegistry::add<BoxCollider>();
+    TypeRegistry::add<SphereCollider>();
+    TypeRegistry::add<CapsuleCollider>();
+    TypeRegistry::add<MeshCollider>();
+    TypeRegistry::add<WheelCollider>();
 }
 } // namespace citydrive

@@ -49,6 +49,7 @@ struct BodyProxy;
 
 class Rigidbody : public Component {
 public:
+    CITYDRIVE_COMPONENT(Rigidbody);
     float mass = 1;
     float drag = 0;
     float angularDrag = 0.05f;

@@ -6,6 +6,7 @@ namespace citydrive {
 
 class SphereCollider : public Collider {
 public:
+    CITYDRIVE_COMPONENT(SphereCollider);
     Vec3 center{0, 0, 0};
     float radius = 0.5f;
 

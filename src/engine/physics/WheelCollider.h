@@ -62,6 +62,7 @@ struct WheelHit {
 
 class WheelCollider : public Component {
 public:
+    CITYDRIVE_COMPONENT(WheelCollider);
     Vec3 center{0, 0, 0};
     float radius = 0.35f;
     float mass = 20;

@@ -18,6 +18,7 @@ struct Ray {
 
 class Camera : public Component {
 public:
+    CITYDRIVE_COMPONENT(Camera);
     float fieldOfView = 60;    // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;

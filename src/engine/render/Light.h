@@ -14,6 +14,7 @@ enum class LightType { Directional, Point };
 
 class Light : public Component {
 public:
+    CITYDRIVE_COMPONENT(Light);
     LightType type = LightType::Point;
     Color color{1, 1, 1, 1};
     float intensity = 1;

@@ -18,6 +18,7 @@ namespace citydrive {
 // it through material().
 class MeshRenderer : public Component, private Material {
 public:
+    CITYDRIVE_COMPONENT(MeshRenderer);
     MeshName mesh = "box";
     Vec3 size{1, 1, 1};
     int segments = 16;

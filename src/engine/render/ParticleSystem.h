@@ -23,6 +23,7 @@ struct Particle {
 
 class ParticleSystem : public Component {
 public:
+    CITYDRIVE_COMPONENT(ParticleSystem);
     float emissionRate = 10;
     int burst = 0;
     float lifetime = 1;

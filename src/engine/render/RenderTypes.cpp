@@ -8,11 +8,11 @@
 
 namespace citydrive {
 void registerRenderTypes() {
-    TypeRegistry::add<MeshRenderer>("MeshRenderer");
-    TypeRegistry::add<Light>("Light");
-    TypeRegistry::add<Camera>("Camera");
-    TypeRegistry::add<ParticleSystem>("ParticleSystem");
-    TypeRegistry::add<TrailRenderer>("TrailRenderer");
-    TypeRegistry::add<Turntable>("Turntable");
+    TypeRegistry::add<MeshRenderer>();
+    TypeRegistry::add<Light>();
+    TypeRegistry::add<Camera>();
+    TypeRegistry::add<ParticleSystem>();
+    TypeRegistry::add<TrailRenderer>();
+    TypeRegistry::add<Turntable>();
 }
 } // namespace citydrive

@@ -17,6 +17,7 @@ struct TrailPoint {
 
 class TrailRenderer : public Component {
 public:
+    CITYDRIVE_COMPONENT(TrailRenderer);
     float time = 1;
     float startWidth = 0.5f;
     float endWidth = 0;

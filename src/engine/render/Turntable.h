@@ -11,6 +11,7 @@ namespace citydrive {
 
 class Turntable : public Component {
 public:
+    CITYDRIVE_COMPONENT(Turntable);
     float degreesPerSecond = 20;
     float startAngle = 0;
 

@@ -12,6 +12,7 @@ enum class ButtonState { Normal, Highlighted, Pressed, Disabled };
 
 class Button : public Component {
 public:
+    CITYDRIVE_COMPONENT(Button);
     EventList onClick;
     bool interactable = true;
     Color normalColor{1, 1, 1, 1};

@@ -11,6 +11,7 @@ namespace citydrive {
 
 class Canvas : public Component {
 public:
+    CITYDRIVE_COMPONENT(Canvas);
     Vec2 referenceResolution{1280, 720};
     int sortOrder = 0;
     // 0: match width, 1: match height, between: blend (logarithmic, as phones expect).

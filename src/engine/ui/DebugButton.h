@@ -15,6 +15,7 @@ namespace citydrive {
 
 class DebugButton : public Component {
 public:
+    CITYDRIVE_COMPONENT(DebugButton);
     std::string label = "Debug";
     Vec2 anchor{0, 0};
     Vec2 position{10, 10};

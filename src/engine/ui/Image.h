@@ -13,6 +13,7 @@ enum class ImageFill { None, Horizontal, Vertical, Radial };
 
 class Image : public Component {
 public:
+    CITYDRIVE_COMPONENT(Image);
     Color color{1, 1, 1, 1};
     std::string sprite;
     ImageFill fillMethod = ImageFill::None;

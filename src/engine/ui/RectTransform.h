@@ -17,6 +17,7 @@ struct Rect {
 
 class RectTransform : public Component {
 public:
+    CITYDRIVE_COMPONENT(RectTransform);
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

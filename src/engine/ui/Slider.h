@@ -10,6 +10,7 @@ namespace citydrive {
 
 class Slider : public Component {
 public:
+    CITYDRIVE_COMPONENT(Slider);
     float minValue = 0;
     float maxValue = 1;
     Ref<RectTransform> fillRect;

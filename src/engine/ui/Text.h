@@ -12,6 +12,7 @@ enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCen
 
 class Text : public Component {
 public:
+    CITYDRIVE_COMPONENT(Text);
     std::string text;
     float fontSize = 28;
     Color color{1, 1, 1, 1};
@@ -30,6 +31,7 @@ public:
 // A label whose text may carry <b>, <color=#RRGGBB> and <size=N> tags.
 class RichText : public Component {
 public:
+    CITYDRIVE_COMPONENT(RichText);
     std::string text;
     float fontSize = 28;
     Color color{1, 1, 1, 1};

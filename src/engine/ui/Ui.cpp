@@ -153,14 +153,14 @@ Button* UiLayout::hitTest(const Vec2& point, const Vec2& screen) {
 }
 
 void registerUiTypes() {
-    TypeRegistry::add<RectTransform>("RectTransform");
-    TypeRegistry::add<Canvas>("Canvas");
-    TypeRegistry::add<Text>("Text");
-    TypeRegistry::add<RichText>("RichText");
-    TypeRegistry::add<Image>("Image");
-    TypeRegistry::add<Slider>("Slider");
-    TypeRegistry::add<Button>("Button");
-    TypeRegistry::add<DebugButton>("DebugButton");
+    TypeRegistry::add<RectTransform>();
+    TypeRegistry::add<Canvas>();
+    TypeRegistry::add<Text>();
+    TypeRegistry::add<RichText>();
+    TypeRegistry::add<Image>();
+    TypeRegistry::add<Slider>();
+    TypeRegistry::add<Button>();
+    TypeRegistry::add<DebugButton>();
 }
 
 } // namespace citydrive

@@ -22,6 +22,7 @@ namespace citydrive {
 
 class Autopilot : public Component {
 public:
+    CITYDRIVE_COMPONENT(Autopilot);
     Ref<Transform> vehicle;
     float maxSpeedKmh = 70;
     // Speed through a checkpoint (m/s): the next one is usually further along the road.

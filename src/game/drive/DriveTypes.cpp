@@ -9,10 +9,10 @@
 namespace citydrive {
 
 void registerDriveTypes() {
-    TypeRegistry::add<RoadGraph>("RoadGraph");
-    TypeRegistry::add<Autopilot>("Autopilot");
-    TypeRegistry::add<SpeedLabel>("SpeedLabel");
-    TypeRegistry::add<ModeObjects>("ModeObjects");
+    TypeRegistry::add<RoadGraph>();
+    TypeRegistry::add<Autopilot>();
+    TypeRegistry::add<SpeedLabel>();
+    TypeRegistry::add<ModeObjects>();
 }
 
 } // namespace citydrive

@@ -11,6 +11,7 @@ namespace citydrive {
 
 class ModeObjects : public Component {
 public:
+    CITYDRIVE_COMPONENT(ModeObjects);
     std::vector<Ref<GameObject>> storyObjects;
     std::vector<Ref<GameObject>> checkpointObjects;
     std::vector<Ref<GameObject>> freeRideObjects;

@@ -13,6 +13,7 @@ namespace citydrive {
 
 class RoadGraph : public Component {
 public:
+    CITYDRIVE_COMPONENT(RoadGraph);
     std::vector<Vec3> nodes;
     std::vector<RoadEdge> edges;
 

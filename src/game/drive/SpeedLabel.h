@@ -12,6 +12,7 @@ namespace citydrive {
 
 class SpeedLabel : public Component {
 public:
+    CITYDRIVE_COMPONENT(SpeedLabel);
     Ref<Text> label;
     Ref<Transform> vehicle;
     std::string suffix = " KM/H";

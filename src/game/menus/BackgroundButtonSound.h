@@ -11,6 +11,7 @@ namespace citydrive {
 
 class BackgroundButtonSound : public Component {
 public:
+    CITYDRIVE_COMPONENT(BackgroundButtonSound);
     Ref<AudioSource> audiosource;
     AudioClipPtr audioClip;
     Ref<GameObject> startButton;

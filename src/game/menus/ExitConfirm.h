@@ -8,6 +8,7 @@ namespace citydrive {
 
 class ExitConfirm : public Component {
 public:
+    CITYDRIVE_COMPONENT(ExitConfirm);
     void Quit() { Application::quit(); }
 
     static void describe(TypeBuilder<ExitConfirm>& t) { t.op("Quit", &ExitConfirm::Quit); }

@@ -13,6 +13,7 @@ namespace citydrive {
 
 class LoadingScreenManager : public Component {
 public:
+    CITYDRIVE_COMPONENT(LoadingScreenManager);
     Ref<GameObject> loadingSreenObj;
     Ref<Slider> slider;
     std::shared_ptr<AsyncOperation> async; // the pending load (not set in scenes)

@@ -8,6 +8,7 @@ namespace citydrive {
 
 class MainMenuSoundEvent : public Component {
 public:
+    CITYDRIVE_COMPONENT(MainMenuSoundEvent);
     Ref<AudioSource> audioSource;
     AudioClipPtr audioClip;
 

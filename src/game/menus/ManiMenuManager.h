@@ -12,6 +12,7 @@ namespace citydrive {
 
 class ManiMenuManager : public Component {
 public:
+    CITYDRIVE_COMPONENT(ManiMenuManager);
     Ref<GameObject> cars;
     Ref<GameObject> Profilecars;
     Ref<GameObject> profileWindow;

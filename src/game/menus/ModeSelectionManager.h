@@ -12,6 +12,7 @@ namespace citydrive {
 
 class ModeSelectionManager : public Component {
 public:
+    CITYDRIVE_COMPONENT(ModeSelectionManager);
     Ref<AudioSource> audiosource;
     AudioClipPtr audioClip;
     Ref<Text> totalKmTextCity;

@@ -10,6 +10,7 @@ namespace citydrive {
 
 class SceneLink : public Component {
 public:
+    CITYDRIVE_COMPONENT(SceneLink);
     void Load(const std::string& name) { SceneManager::loadScene(name); }
 
     static void describe(TypeBuilder<SceneLink>& t) { t.op("Load", &SceneLink::Load); }

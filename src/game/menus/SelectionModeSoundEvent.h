@@ -8,6 +8,7 @@ namespace citydrive {
 
 class SelectionModeSoundEvent : public Component {
 public:
+    CITYDRIVE_COMPONENT(SelectionModeSoundEvent);
     Ref<AudioSource> audioSource;
     AudioClipPtr audioClip;
 

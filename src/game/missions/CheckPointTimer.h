@@ -11,6 +11,7 @@ namespace citydrive {
 
 class CheckPointTimer : public Component {
 public:
+    CITYDRIVE_COMPONENT(CheckPointTimer);
     // The clock that started last.
     static inline ProcessValue<Ref<CheckPointTimer>> checkPoint{};
 

@@ -8,6 +8,7 @@ namespace citydrive {
 
 class CountDownSound : public Component {
 public:
+    CITYDRIVE_COMPONENT(CountDownSound);
     Ref<AudioSource> audioSource;
     AudioClipPtr one, two, three, go;
 

@@ -9,6 +9,7 @@ namespace citydrive {
 
 class HomeRespawn : public Component {
 public:
+    CITYDRIVE_COMPONENT(HomeRespawn);
     Ref<GameObject> Home; // the start point: LevelManager, its sphere trigger, its marker as first child
 
     // The re-arm routine, created bound to this respawner and not yet started.

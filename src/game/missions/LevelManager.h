@@ -13,6 +13,7 @@ namespace citydrive {
 
 class LevelManager : public Component {
 public:
+    CITYDRIVE_COMPONENT(LevelManager);
     Ref<GameObject> phone;
     Ref<GameObject> IntroductionBox;
     Ref<GameObject> level1Box, level2Box, level3Box, level4Box, level5Box, level6Box, level8Box;

@@ -12,6 +12,7 @@ namespace citydrive {
 
 class LevelTimer : public Component {
 public:
+    CITYDRIVE_COMPONENT(LevelTimer);
     // Seconds left; loaded by the mission start routines just before they show the timer.
     static inline ProcessValue<float> timeRemaining{10.0f};
 

@@ -8,6 +8,7 @@ namespace citydrive {
 
 class LevelsWAP : public Component {
 public:
+    CITYDRIVE_COMPONENT(LevelsWAP);
     Ref<GameObject> airport;
     Ref<GameObject> city;
     bool oneTime = false; // the airport is the area shown after the last pass

@@ -13,14 +13,14 @@
 namespace citydrive {
 
 void registerMissionTypes() {
-    TypeRegistry::add<LevelManager>("LevelManager");
-    TypeRegistry::add<CountDownSound>("CountDownSound");
-    TypeRegistry::add<WaypointController>("WaypointController");
-    TypeRegistry::add<Waypoint>("Waypoint");
-    TypeRegistry::add<LevelTimer>("LevelTimer");
-    TypeRegistry::add<CheckPointTimer>("CheckPointTimer");
-    TypeRegistry::add<HomeRespawn>("HomeRespawn");
-    TypeRegistry::add<LevelsWAP>("LevelsWAP");
+    TypeRegistry::add<LevelManager>();
+    TypeRegistry::add<CountDownSound>();
+    TypeRegistry::add<WaypointController>();
+    TypeRegistry::add<Waypoint>();
+    TypeRegistry::add<LevelTimer>();
+    TypeRegistry::add<CheckPointTimer>();
+    TypeRegistry::add<HomeRespawn>();
+    TypeRegistry::add<LevelsWAP>();
 }
 
 } // namespace citydrive

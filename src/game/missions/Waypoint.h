@@ -11,6 +11,7 @@ class WaypointController;
 
 class Waypoint : public Component {
 public:
+    CITYDRIVE_COMPONENT(Waypoint);
     int radius = 0;
     Ref<WaypointController> waypointController;
     int waypointNumber = 0; // place in the chain, from 1

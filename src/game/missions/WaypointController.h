@@ -32,6 +32,7 @@ struct WaypointComponents {
 
 class WaypointController : public Component {
 public:
+    CITYDRIVE_COMPONENT(WaypointController);
     // True from the moment a checkpoint race is finished; stops the race clock. The race clock
     // clears it when it wakes with its gameplay scene, so every race begins with it false.
     static inline ProcessValue<bool> stopgametime{false};

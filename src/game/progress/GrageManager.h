@@ -9,6 +9,7 @@ namespace citydrive {
 
 class GrageManager : public Component {
 public:
+    CITYDRIVE_COMPONENT(GrageManager);
     void LevelChange(const std::string& name);
 
     static void describe(TypeBuilder<GrageManager>& t) { t.op("LevelChange", &GrageManager::LevelChange); }

@@ -11,6 +11,7 @@ class BikeController;
 
 class AutoLeveller : public Component {
 public:
+    CITYDRIVE_COMPONENT(AutoLeveller);
     Ref<BikeController> controller;  // empty: the one on the same object
     float stiffness = 25;            // 1/s^2 towards upright
     float damping = 8;               // 1/s

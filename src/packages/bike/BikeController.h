@@ -33,6 +33,7 @@ class Rigidbody;
 
 class BikeController : public Component {
 public:
+    CITYDRIVE_COMPONENT(BikeController);
     Ref<BikeInput> inputs;                       // empty: the BikeInput on the object, above or below it
     std::vector<Ref<WheelCollider>> wheelColliders; // 0 rear, 1 front; empty: found below (rear = lower z)
     std::vector<Ref<Transform>> wheelModels;     // follow their wheel's pose, same order

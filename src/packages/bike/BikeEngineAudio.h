@@ -11,6 +11,7 @@ class BikeController;
 
 class BikeEngineAudio : public Component {
 public:
+    CITYDRIVE_COMPONENT(BikeEngineAudio);
     Ref<BikeController> controller;  // empty: the one on the same object
     Ref<AudioSource> audioSource;    // empty: the one on the same object
     float minPitch = 0.7f;

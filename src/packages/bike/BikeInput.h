@@ -17,6 +17,7 @@ namespace citydrive {
 
 class BikeInput : public Component {
 public:
+    CITYDRIVE_COMPONENT(BikeInput);
     bool combineBrakeInputs = false;
     float hzInput = 0;
     float vInput = 0;

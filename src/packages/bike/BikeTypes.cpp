@@ -10,12 +10,12 @@
 
 namespace citydrive {
 void registerBikeTypes() {
-    TypeRegistry::add<BikeInput>("BikeInput");
-    TypeRegistry::add<BikeController>("BikeController");
-    TypeRegistry::add<AutoLeveller>("AutoLeveller");
-    TypeRegistry::add<IKChain>("IKChain");
-    TypeRegistry::add<NitrousManager>("NitrousManager");
-    TypeRegistry::add<ThirdPersonCamera>("ThirdPersonCamera");
-    TypeRegistry::add<BikeEngineAudio>("BikeEngineAudio");
+    TypeRegistry::add<BikeInput>();
+    TypeRegistry::add<BikeController>();
+    TypeRegistry::add<AutoLeveller>();
+    TypeRegistry::add<IKChain>();
+    TypeRegistry::add<NitrousManager>();
+    TypeRegistry::add<ThirdPersonCamera>();
+    TypeRegistry::add<BikeEngineAudio>();
 }
 } // namespace citydrive

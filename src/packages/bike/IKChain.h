@@ -10,6 +10,7 @@ namespace citydrive {
 
 class IKChain : public Component {
 public:
+    CITYDRIVE_COMPONENT(IKChain);
     Ref<Transform> upper;   // empty: this object
     Ref<Transform> lower;
     Ref<Transform> end;

@@ -16,6 +16,7 @@ class BikeController;
 
 class NitrousManager : public Component {
 public:
+    CITYDRIVE_COMPONENT(NitrousManager);
     Ref<BikeController> controller;  // empty: the one on the same object
     int numberOfTanks = 3;
     float fullTankBurnTime = 4;      // seconds

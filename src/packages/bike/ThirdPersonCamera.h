@@ -11,6 +11,7 @@ namespace citydrive {
 
 class ThirdPersonCamera : public Component {
 public:
+    CITYDRIVE_COMPONENT(ThirdPersonCamera);
     Ref<Transform> target;
     float distance = 5;
     float height = 1.8f;

@@ -11,12 +11,12 @@
 
 namespace citydrive {
 void registerCarTypes() {
-    TypeRegistry::add<VehicleController>("VehicleController");
-    TypeRegistry::add<VehicleStandardInput>("VehicleStandardInput");
-    TypeRegistry::add<VehicleTelemetry>("VehicleTelemetry");
-    TypeRegistry::add<VehicleCameraFollow>("VehicleCameraFollow");
-    TypeRegistry::add<VehicleEngineAudio>("VehicleEngineAudio");
-    TypeRegistry::add<VehicleManager>("VehicleManager");
-    TypeRegistry::add<VehiclePause>("VehiclePause");
+    TypeRegistry::add<VehicleController>();
+    TypeRegistry::add<VehicleStandardInput>();
+    TypeRegistry::add<VehicleTelemetry>();
+    TypeRegistry::add<VehicleCameraFollow>();
+    TypeRegistry::add<VehicleEngineAudio>();
+    TypeRegistry::add<VehicleManager>();
+    TypeRegistry::add<VehiclePause>();
 }
 } // namespace citydrive

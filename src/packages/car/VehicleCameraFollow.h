@@ -12,6 +12,7 @@ namespace citydrive {
 
 class VehicleCameraFollow : public Component {
 public:
+    CITYDRIVE_COMPONENT(VehicleCameraFollow);
     Ref<Transform> target;
     float distance = 6;
     float height = 2.2f;

@@ -49,6 +49,7 @@ struct VehicleWheel {
 
 class VehicleController : public Component {
 public:
+    CITYDRIVE_COMPONENT(VehicleController);
     float steerInput = 0;
     float throttleInput = 0;
     float brakeInput = 0;

@@ -11,6 +11,7 @@ namespace citydrive {
 
 class VehicleEngineAudio : public Component {
 public:
+    CITYDRIVE_COMPONENT(VehicleEngineAudio);
     Ref<VehicleController> target;
     Ref<AudioSource> audioSource;
     float minPitch = 0.7f;

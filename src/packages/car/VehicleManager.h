@@ -20,6 +20,7 @@ namespace citydrive {
 
 class VehicleManager : public Component {
 public:
+    CITYDRIVE_COMPONENT(VehicleManager);
     std::vector<Ref<GameObject>> vehicles;
     Ref<VehicleStandardInput> sharedInput;
     Ref<VehicleTelemetry> sharedTelemetry;

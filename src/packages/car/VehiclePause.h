@@ -19,6 +19,7 @@ namespace citydrive {
 
 class VehiclePause : public Component {
 public:
+    CITYDRIVE_COMPONENT(VehiclePause);
     bool pause = false;
     KeyCode key = KeyCode::P;
     bool m_pausedState = false;

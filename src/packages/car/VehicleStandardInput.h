@@ -33,6 +33,7 @@ struct VehicleRawInputs {
 
 class VehicleStandardInput : public Component {
 public:
+    CITYDRIVE_COMPONENT(VehicleStandardInput);
     Ref<VehicleController> target;
     bool continuousForwardAndReverse = true;
     ThrottleAndBrakeInput throttleAndBrakeInput = ThrottleAndBrakeInput::SingleAxis;

@@ -9,6 +9,7 @@ namespace citydrive {
 
 class VehicleTelemetry : public Component {
 public:
+    CITYDRIVE_COMPONENT(VehicleTelemetry);
     Ref<VehicleController> target;
     // Needle angle, degrees: `minSpeedAngle` at 0 km/h to `maxSpeedAngle` at `gaugeMaxSpeed`.
     float minSpeedAngle = -120;

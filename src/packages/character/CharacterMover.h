@@ -20,6 +20,7 @@ class Rigidbody;
 
 class CharacterMover : public Component, public AnimatorMoveReceiver {
 public:
+    CITYDRIVE_COMPONENT(CharacterMover);
     float groundCheckDistance = 0.1f;
     float stepOffset = 0.2f;
     float maxSlopeAngle = 50;

@@ -3,5 +3,5 @@
 #include "packages/character/CharacterMover.h"
 
 namespace citydrive {
-void registerCharacterTypes() { TypeRegistry::add<CharacterMover>("CharacterMover"); }
+void registerCharacterTypes() { TypeRegistry::add<CharacterMover>(); }
 } // namespace citydrive

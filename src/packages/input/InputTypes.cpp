@@ -4,5 +4,5 @@
 #include "packages/input/OnScreenControl.h"
 
 namespace citydrive {
-void registerInputTypes() { TypeRegistry::add<OnScreenControl>("OnScreenControl"); }
+void registerInputTypes() { TypeRegistry::add<OnScreenControl>(); }
 } // namespace citydrive

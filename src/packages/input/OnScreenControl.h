@@ -15,6 +15,7 @@ namespace citydrive {
 
 class OnScreenControl : public Component {
 public:
+    CITYDRIVE_COMPONENT(OnScreenControl);
     std::string axis;
     float axisValue = 1;
     std::string key;

@@ -18,6 +18,7 @@ namespace {
 // Records when the countdown's key frames called it (game time, seconds).
 class CountDownProbe : public Component {
 public:
+    CITYDRIVE_COMPONENT(CountDownProbe);
     std::vector<std::pair<std::string, double>> calls;
     void PlayThree() { calls.emplace_back("3", Time::time()); }
     void PlayTwo() { calls.emplace_back("2", Time::time()); }
@@ -34,6 +35,7 @@ public:
 // Moves itself from the animator's root motion, as a character mover would.
 class MoveTaker : public Component, public AnimatorMoveReceiver {
 public:
+    CITYDRIVE_COMPONENT(MoveTaker);
     int calls = 0;
     Vec3 last{0, 0, 0};
     void onAnimatorMove(Animator& a) override {
@@ -47,8 +49,8 @@ class AnimatorTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        TypeRegistry::add<CountDownProbe>("CountDownProbe");
-        TypeRegistry::add<MoveTaker>("MoveTaker");
+        TypeRegistry::add<CountDownProbe>();
+        TypeRegistry::add<MoveTaker>();
     }
     static Animator* locomotionAnimator() {
         GameObject* g = World::createObject("Hero");

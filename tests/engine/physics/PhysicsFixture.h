@@ -20,6 +20,7 @@ namespace citydrive::test {
 
 class ContactLog : public Component {
 public:
+    CITYDRIVE_COMPONENT(ContactLog);
     std::vector<std::string> events; // "TriggerEnter Other", "CollisionStay Ground", ...
     Collision lastCollision;         // a copy of the last collision step's argument
     Collision enterCollision;        // and of the last collision enter's
@@ -51,7 +52,7 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         static bool registered = false;
-        if (!registered) TypeRegistry::add<ContactLog>("ContactLog");
+        if (!registered) TypeRegistry::add<ContactLog>();
         registered = true;
     }
 

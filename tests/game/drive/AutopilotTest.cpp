@@ -23,6 +23,7 @@ namespace {
 // lock, 4 m/s^2 of throttle, 8 of brake, the handbrake holding it once slow.
 class AxisCar : public Component {
 public:
+    CITYDRIVE_COMPONENT(AxisCar);
     float speed = 0;
     float travelled = 0;
     float maxSpeed = 0;
@@ -53,7 +54,7 @@ class AutopilotTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        if (!TypeRegistry::find("AxisCar")) TypeRegistry::add<AxisCar>("AxisCar");
+        if (!TypeRegistry::find("AxisCar")) TypeRegistry::add<AxisCar>();
     }
     static void run(const std::string& line) {
         auto parsed = parseScript(line + "\n", "t.txt");

@@ -29,6 +29,7 @@ const char* const kTemplates[] = {"Motorbike", "Bicycle"};
 // Counts the physics steps in which the bike's body (not its tyres) touches something.
 class Scrapes : public Component {
 public:
+    CITYDRIVE_COMPONENT(Scrapes);
     int steps = 0;
     void onCollisionStay(const Collision&) override { ++steps; }
     void onCollisionEnter(const Collision&) override { ++steps; }
@@ -253,7 +254,7 @@ TEST_F(BikeRide, FullLockAtSpeedStaysOnItsWheelsWithinTheLeanLimit) {
         float minTurn; // degrees in 4 s
     } cases[] = {{"Motorbike", 20, 1, 180}, {"Motorbike", 60, -1, 70}, {"Motorbike", 120, 1, 35},
                  {"Bicycle", 10, -1, 180}, {"Bicycle", 15, 1, 180}, {"Bicycle", 30, -1, 90}};
-    TypeRegistry::add<Scrapes>("Scrapes");
+    TypeRegistry::add<Scrapes>();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.templateName) + " at " + std::to_string(c.kmh));
         ride(c.templateName);
@@ -286,7 +287,7 @@ TEST_F(BikeRide, JumpsOffARampAndLandsOnItsWheels) {
         const char* templateName;
         float kmh;
     } cases[] = {{"Motorbike", 40}, {"Motorbike", 80}, {"Bicycle", 25}};
-    TypeRegistry::add<Scrapes>("Scrapes");
+    TypeRegistry::add<Scrapes>();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.templateName) + " at " + std::to_string(c.kmh));
         ride(c.templateName);

@@ -7,7 +7,7 @@ import os
 import re
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-_ADD = re.compile(r'TypeRegistry::add<\s*[\w:]+\s*>\(\s*"(\w+)"')
+_ADD = re.compile(r"TypeRegistry::add<\s*(\w+)\s*>\(\)")
 
 
 def registered_types():
