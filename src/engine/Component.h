@@ -34,6 +34,8 @@ class Transform;
 class Collider;
 struct Collision;
 class TypeInfo;
+template <class T>
+class TypeBuilder; // engine/TypeBuilder.h: what a class's `describe` is given
 
 class Component : public Object {
 public:

@@ -1,5 +1,6 @@
 #include "engine/EventList.h"
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace citydrive {

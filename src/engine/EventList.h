@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FieldCodec.h"
 #include "engine/TypeRegistry.h"
 
 namespace citydrive {

@@ -1,8 +1,17 @@
-#include "engine/TypeRegistry.h"
+#include "engine/FieldCodec.h"
 
 #include <charconv>
 
-namespace citydrive::codec {
+#include "engine/Json.h"
+
+namespace citydrive {
+
+void FieldCodec<bool>::read(bool& v, const Json& j, LoadContext& ctx) {
+    if (!j.is_boolean()) codec::wrongType(j, "true or false", ctx);
+    v = j.get<bool>();
+}
+
+namespace codec {
 
 std::string kindOf(const Json& j) {
     switch (j.type()) {
@@ -18,6 +27,37 @@ std::string kindOf(const Json& j) {
 
 void wrongType(const Json& j, std::string_view expected, LoadContext& ctx) {
     ctx.fail("expected " + std::string(expected) + ", found " + kindOf(j));
+}
+
+int readInt(const Json& j, LoadContext& ctx, std::string_view expected) {
+    if (!j.is_number_integer()) wrongType(j, expected, ctx);
+    const auto x = j.get<long long>();
+    if (x < INT32_MIN || x > INT32_MAX) ctx.fail("the number is out of range for a 32-bit integer");
+    return static_cast<int>(x);
+}
+
+std::string readString(const Json& j, LoadContext& ctx, std::string_view expected) {
+    if (!j.is_string()) wrongType(j, expected, ctx);
+    return j.get<std::string>();
+}
+
+bool readOptionalName(const Json& j, LoadContext& ctx, std::string_view expected, std::string& name) {
+    if (j.is_null()) return false;
+    name = readString(j, ctx, expected);
+    return true;
+}
+
+std::size_t listSize(const Json& j, LoadContext& ctx, std::string_view expected) {
+    if (!j.is_array()) wrongType(j, expected, ctx);
+    return j.size();
+}
+
+const Json& listItem(const Json& j, std::size_t i) { return j[i]; }
+
+void forEachMember(const Json& j, LoadContext& ctx, std::string_view expected,
+                   const std::function<void(const std::string& key, const Json& value)>& each) {
+    if (!j.is_object()) wrongType(j, expected, ctx);
+    for (auto it = j.begin(); it != j.end(); ++it) each(it.key(), it.value());
 }
 
 float readFloat(const Json& j, LoadContext& ctx) {
@@ -74,8 +114,8 @@ GameObject* resolveObject(const Json& j, LoadContext& ctx) {
     return g;
 }
 
-Component* resolveComponent(const Json& j, LoadContext& ctx, const std::type_info&, std::string_view,
-                            bool (*matches)(Component*)) {
+namespace {
+Component* resolveComponent(const Json& j, LoadContext& ctx, bool (*matches)(Component*)) {
     std::string path, type;
     splitReference(j.get<std::string>(), path, type);
     GameObject* g = ctx.resolveObject ? ctx.resolveObject(path) : nullptr;
@@ -88,5 +128,26 @@ Component* resolveComponent(const Json& j, LoadContext& ctx, const std::type_inf
     ctx.fail(type.empty() ? "no component of the field's type at \"" + path + "\""
                           : "no component " + type + " at \"" + path + "\"");
 }
+} // namespace
 
-} // namespace citydrive::codec
+void deferObject(const Json& j, LoadContext& ctx, std::function<void(GameObject*)> assign) {
+    if (j.is_null()) {
+        assign(nullptr);
+        return;
+    }
+    if (!j.is_string()) wrongType(j, "an object path", ctx);
+    ctx.deferred->push_back([assign = std::move(assign), j, where = ctx]() mutable { assign(resolveObject(j, where)); });
+}
+
+void deferComponent(const Json& j, LoadContext& ctx, bool (*matches)(Component*), std::function<void(Component*)> assign) {
+    if (j.is_null()) {
+        assign(nullptr);
+        return;
+    }
+    if (!j.is_string()) wrongType(j, "a component reference", ctx);
+    ctx.deferred->push_back(
+        [assign = std::move(assign), matches, j, where = ctx]() mutable { assign(resolveComponent(j, where, matches)); });
+}
+
+} // namespace codec
+} // namespace citydrive

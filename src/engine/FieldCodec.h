@@ -1,7 +1,14 @@
 #pragma once
 // How a field of a given C++ type is read from a scene file and copied when an object is
-// instantiated. Extend by specialising FieldCodec<T>.
+// instantiated. Extend by specialising FieldCodec<T>:
+//   static void read(T& v, const Json& j, LoadContext& ctx);   // file value -> field (errors via ctx)
+//   static void copy(T& d, const T& s, const CloneContext& ctx); // instantiate
+// The templates here look at file values only through the codec:: functions (FieldCodec.cpp),
+// so that the sources that describe components compile without the JSON library.
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -30,38 +37,43 @@ std::string kindOf(const Json& j);
 float readFloat(const Json& j, LoadContext& ctx);
 void readFloats(float* out, int n, const Json& j, LoadContext& ctx, bool allowScalar = false);
 Color readColor(const Json& j, LoadContext& ctx);
+// A whole number within 32 bits (`expected` names what was wanted in the error).
+int readInt(const Json& j, LoadContext& ctx, std::string_view expected = "a whole number");
+std::string readString(const Json& j, LoadContext& ctx, std::string_view expected = "a string");
+// A name that may be null: false (and `name` untouched) for null.
+bool readOptionalName(const Json& j, LoadContext& ctx, std::string_view expected, std::string& name);
+// The length of a list (fails for anything else) and its items.
+std::size_t listSize(const Json& j, LoadContext& ctx, std::string_view expected = "a list");
+const Json& listItem(const Json& j, std::size_t i);
+// Calls `each` for every member of a JSON object (fails for anything else).
+void forEachMember(const Json& j, LoadContext& ctx, std::string_view expected,
+                   const std::function<void(const std::string& key, const Json& value)>& each);
 // "/Path/To#Type" → object part and component part (empty when absent).
 void splitReference(std::string_view ref, std::string& objectPath, std::string& typeName);
 GameObject* resolveObject(const Json& j, LoadContext& ctx);
-Component* resolveComponent(const Json& j, LoadContext& ctx, const std::type_info& wanted, std::string_view wantedName,
-                            bool (*matches)(Component*));
+// References are resolved once every object of the file exists: `assign` is called then
+// (with nullptr at once for a null value). A component reference takes the component named
+// after '#', or the first one on the object for which `matches` holds.
+void deferObject(const Json& j, LoadContext& ctx, std::function<void(GameObject*)> assign);
+void deferComponent(const Json& j, LoadContext& ctx, bool (*matches)(Component*), std::function<void(Component*)> assign);
 } // namespace codec
 
 template <>
 struct FieldCodec<bool> {
-    static void read(bool& v, const Json& j, LoadContext& ctx) {
-        if (!j.is_boolean()) codec::wrongType(j, "true or false", ctx);
-        v = j.get<bool>();
-    }
+    static void read(bool& v, const Json& j, LoadContext& ctx);
     static void copy(bool& d, const bool& s, const CloneContext&) { d = s; }
 };
 
 template <>
 struct FieldCodec<int> {
-    static void read(int& v, const Json& j, LoadContext& ctx) {
-        if (!j.is_number_integer()) codec::wrongType(j, "a whole number", ctx);
-        const auto x = j.get<long long>();
-        if (x < INT32_MIN || x > INT32_MAX) ctx.fail("the number is out of range for a 32-bit integer");
-        v = static_cast<int>(x);
-    }
+    static void read(int& v, const Json& j, LoadContext& ctx) { v = codec::readInt(j, ctx); }
     static void copy(int& d, const int& s, const CloneContext&) { d = s; }
 };
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void read(E& v, const Json& j, LoadContext& ctx) {
-        if (!j.is_number_integer()) codec::wrongType(j, "a whole number (enumeration value)", ctx);
-        v = static_cast<E>(j.get<int>());
+        v = static_cast<E>(codec::readInt(j, ctx, "a whole number (enumeration value)"));
     }
     static void copy(E& d, const E& s, const CloneContext&) { d = s; }
 };
@@ -74,10 +86,7 @@ struct FieldCodec<float> {
 
 template <>
 struct FieldCodec<std::string> {
-    static void read(std::string& v, const Json& j, LoadContext& ctx) {
-        if (!j.is_string()) codec::wrongType(j, "a string", ctx);
-        v = j.get<std::string>();
-    }
+    static void read(std::string& v, const Json& j, LoadContext& ctx) { v = codec::readString(j, ctx); }
     static void copy(std::string& d, const std::string& s, const CloneContext&) { d = s; }
 };
 
@@ -116,13 +125,7 @@ struct FieldCodec<Color> {
 template <>
 struct FieldCodec<Ref<GameObject>> {
     static void read(Ref<GameObject>& v, const Json& j, LoadContext& ctx) {
-        if (j.is_null()) {
-            v.reset();
-            return;
-        }
-        if (!j.is_string()) codec::wrongType(j, "an object path", ctx);
-        LoadContext where = ctx;
-        ctx.deferred->push_back([&v, j, where]() mutable { v = codec::resolveObject(j, where); });
+        codec::deferObject(j, ctx, [&v](GameObject* g) { v = g; });
     }
     static void copy(Ref<GameObject>& d, const Ref<GameObject>& s, const CloneContext& ctx) { d = ctx.remap(s.get()); }
 };
@@ -130,13 +133,7 @@ struct FieldCodec<Ref<GameObject>> {
 template <>
 struct FieldCodec<Ref<Transform>> {
     static void read(Ref<Transform>& v, const Json& j, LoadContext& ctx) {
-        if (j.is_null()) {
-            v.reset();
-            return;
-        }
-        if (!j.is_string()) codec::wrongType(j, "an object path", ctx);
-        LoadContext where = ctx;
-        ctx.deferred->push_back([&v, j, where]() mutable { v = &codec::resolveObject(j, where)->transform(); });
+        codec::deferObject(j, ctx, [&v](GameObject* g) { v = g ? &g->transform() : nullptr; });
     }
     static void copy(Ref<Transform>& d, const Ref<Transform>& s, const CloneContext& ctx) { d = ctx.remap(s.get()); }
 };
@@ -146,17 +143,9 @@ struct FieldCodec<Ref<Transform>> {
 template <class C>
 struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static void read(Ref<C>& v, const Json& j, LoadContext& ctx) {
-        if (j.is_null()) {
-            v.reset();
-            return;
-        }
-        if (!j.is_string()) codec::wrongType(j, "a component reference", ctx);
-        LoadContext where = ctx;
-        ctx.deferred->push_back([&v, j, where]() mutable {
-            v = static_cast<C*>(codec::resolveComponent(j, where, typeid(C), "", [](Component* c) {
-                return dynamic_cast<C*>(c) != nullptr;
-            }));
-        });
+        codec::deferComponent(
+            j, ctx, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; },
+            [&v](Component* c) { v = static_cast<C*>(c); });
     }
     static void copy(Ref<C>& d, const Ref<C>& s, const CloneContext& ctx) { d = ctx.remap(s.get()); }
 };
@@ -166,13 +155,13 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
 template <class A>
 struct FieldCodec<std::shared_ptr<const A>, std::void_t<decltype(A::load(std::string_view{}))>> {
     static void read(std::shared_ptr<const A>& v, const Json& j, LoadContext& ctx) {
-        if (j.is_null()) {
+        std::string name;
+        if (!codec::readOptionalName(j, ctx, "a resource name", name)) {
             v.reset();
             return;
         }
-        if (!j.is_string()) codec::wrongType(j, "a resource name", ctx);
-        v = A::load(j.get<std::string>());
-        if (!v) ctx.fail("no resource named \"" + j.get<std::string>() + "\"");
+        v = A::load(name);
+        if (!v) ctx.fail("no resource named \"" + name + "\"");
     }
     static void copy(std::shared_ptr<const A>& d, const std::shared_ptr<const A>& s, const CloneContext&) { d = s; }
 };
@@ -180,13 +169,13 @@ struct FieldCodec<std::shared_ptr<const A>, std::void_t<decltype(A::load(std::st
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void read(std::vector<T>& v, const Json& j, LoadContext& ctx) {
-        if (!j.is_array()) codec::wrongType(j, "a list", ctx);
+        const std::size_t n = codec::listSize(j, ctx);
         v.clear();
-        v.resize(j.size());
+        v.resize(n);
         const std::string base = ctx.field;
-        for (std::size_t i = 0; i < j.size(); ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             ctx.field = base + "[" + std::to_string(i) + "]";
-            FieldCodec<T>::read(v[i], j[i], ctx);
+            FieldCodec<T>::read(v[i], codec::listItem(j, i), ctx);
         }
         ctx.field = base;
     }
@@ -227,16 +216,15 @@ struct FieldCodec<S, std::enable_if_t<HasStructDescribe<S>::value>> {
         return b;
     }
     static void read(S& v, const Json& j, LoadContext& ctx) {
-        if (!j.is_object()) codec::wrongType(j, "an object of fields", ctx);
         const std::string base = ctx.field;
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            ctx.field = base + "." + it.key();
+        codec::forEachMember(j, ctx, "an object of fields", [&](const std::string& key, const Json& value) {
+            ctx.field = base + "." + key;
             const typename StructBuilder<S>::Field* f = nullptr;
             for (const auto& x : layout().fields)
-                if (x.name == it.key()) f = &x;
+                if (x.name == key) f = &x;
             if (!f) ctx.fail("unknown field");
-            f->read(v, it.value(), ctx);
-        }
+            f->read(v, value, ctx);
+        });
         ctx.field = base;
     }
     static void copy(S& d, const S& s, const CloneContext& ctx) {

@@ -1,6 +1,7 @@
 #pragma once
 // What field readers get while a scene or template file is read, and while an object tree
-// is copied.
+// is copied. Headers see the JSON value type only by name (the library's forward
+// declarations); the .cpp files that look inside values include engine/Json.h.
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -8,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/Object.h"
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/Assets.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
 #include "engine/World.h"

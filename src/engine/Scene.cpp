@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/Json.h"
+
 namespace citydrive {
 
+Scene::Scene(std::string name) : name_(std::move(name)), settings_(std::make_unique<Json>(Json::object())) {}
 Scene::~Scene() = default;
 
 std::vector<GameObject*> Scene::roots() const {

@@ -6,15 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/FieldContext.h"
 #include "engine/GameObject.h"
 
 namespace citydrive {
 
 class Scene {
 public:
-    explicit Scene(std::string name) : name_(std::move(name)) {}
+    explicit Scene(std::string name);
     ~Scene();
 
     const std::string& name() const { return name_; }
@@ -28,8 +27,8 @@ public:
     // Takes a root out of the scene (ownership passes to the caller).
     std::unique_ptr<GameObject> release(GameObject& root);
     // Scene-wide settings from the file (sun, fog, ambient light...), read by the renderer.
-    nlohmann::json& settings() { return settings_; }
-    const nlohmann::json& settings() const { return settings_; }
+    Json& settings() { return *settings_; }
+    const Json& settings() const { return *settings_; }
 
     // "/Canvas/Phone" or "Canvas/Phone": by names from a root, active or not.
     GameObject* findPath(std::string_view path) const;
@@ -45,7 +44,7 @@ private:
 
     std::string name_;
     bool live_ = false;
-    nlohmann::json settings_ = nlohmann::json::object();
+    std::unique_ptr<Json> settings_; // a JSON object, empty unless the file has settings
     std::vector<std::unique_ptr<GameObject>> roots_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/SceneLoader.h"
 
 #include "engine/Assets.h"
+#include "engine/FieldCodec.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/Scene.h"
+#include "engine/Json.h"
 #include "engine/TypeRegistry.h"
 
 namespace citydrive {

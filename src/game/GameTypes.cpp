@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "engine/TypeBuilder.h"
 #include "game/drive/DriveTypes.h"
 #include "game/menus/BackgroundButtonSound.h"
 #include "game/menus/ExitConfirm.h"

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "engine/GameObject.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
+#include "engine/TypeBuilder.h"
 
 namespace citydrive::test {
 

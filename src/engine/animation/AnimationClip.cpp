@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/animation/NamedEnum.h"
 

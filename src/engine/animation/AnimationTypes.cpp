@@ -1,5 +1,6 @@
 #include "engine/animation/AnimationTypes.h"
 
+#include "engine/TypeBuilder.h"
 #include "engine/animation/Animator.h"
 
 namespace citydrive {

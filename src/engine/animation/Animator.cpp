@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/TypeBuilder.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/render/LiveList.h"
 
@@ -425,6 +426,17 @@ void Animator::step(float dt) {
     }
     computeRootMotion(dt);
     deliverRootMotion();
+}
+
+void Animator::describe(TypeBuilder<Animator>& t) {
+    t.field("controller", &Animator::controller)
+        .field("applyRootMotion", &Animator::applyRootMotion)
+        .field("speed", &Animator::speed)
+        .field("updateMode", &Animator::updateMode)
+        .field("keepStateOnDisable", &Animator::keepStateOnDisable)
+        .op("Play", &Animator::Play)
+        .op("SetTrigger", &Animator::SetTrigger)
+        .op("ResetTrigger", &Animator::ResetTrigger);
 }
 
 } // namespace citydrive

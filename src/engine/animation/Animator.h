@@ -20,7 +20,6 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/TypeRegistry.h"
 #include "engine/animation/AnimatorController.h"
 
 namespace citydrive {
@@ -102,16 +101,7 @@ public:
     void SetTrigger(const std::string& name) { setTrigger(name); }
     void ResetTrigger(const std::string& name) { resetTrigger(name); }
 
-    static void describe(TypeBuilder<Animator>& t) {
-        t.field("controller", &Animator::controller)
-            .field("applyRootMotion", &Animator::applyRootMotion)
-            .field("speed", &Animator::speed)
-            .field("updateMode", &Animator::updateMode)
-            .field("keepStateOnDisable", &Animator::keepStateOnDisable)
-            .op("Play", &Animator::Play)
-            .op("SetTrigger", &Animator::SetTrigger)
-            .op("ResetTrigger", &Animator::ResetTrigger);
-    }
+    static void describe(TypeBuilder<Animator>& t);
 
 protected:
     void awake() override;

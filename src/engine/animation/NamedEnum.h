@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/FieldCodec.h"
+#include "engine/Json.h"
 
 namespace citydrive::codec {
 

@@ -5,6 +5,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/TypeBuilder.h"
 #include "engine/audio/AudioSource.h"
 
 namespace citydrive {
@@ -106,5 +107,17 @@ void AudioSource::onDisable() {
 }
 
 void registerAudioTypes() { TypeRegistry::add<AudioSource>(); }
+
+void AudioSource::describe(TypeBuilder<AudioSource>& t) {
+    t.field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
+        .field("loop", &AudioSource::loop)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("mute", &AudioSource::mute)
+        .field("spatialBlend", &AudioSource::spatialBlend)
+        .op("Play", &AudioSource::play)
+        .op("Stop", &AudioSource::stop);
+}
 
 } // namespace citydrive

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 #include "engine/audio/AudioClip.h"
 
 namespace citydrive {
@@ -53,17 +52,7 @@ public:
     static const std::vector<PlayedSound>& played();
     static void clearPlayed();
 
-    static void describe(TypeBuilder<AudioSource>& t) {
-        t.field("clip", &AudioSource::clip)
-            .field("volume", &AudioSource::volume)
-            .field("pitch", &AudioSource::pitch)
-            .field("loop", &AudioSource::loop)
-            .field("playOnAwake", &AudioSource::playOnAwake)
-            .field("mute", &AudioSource::mute)
-            .field("spatialBlend", &AudioSource::spatialBlend)
-            .op("Play", &AudioSource::play)
-            .op("Stop", &AudioSource::stop);
-    }
+    static void describe(TypeBuilder<AudioSource>& t);
 
 protected:
     void onEnable() override;

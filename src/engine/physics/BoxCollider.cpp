@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/TypeBuilder.h"
+
 namespace citydrive {
 
 void BoxCollider::setCenter(const Vec3& c) {
@@ -18,6 +20,11 @@ ColliderShape BoxCollider::shape() const {
     s.center = center;
     s.size = size;
     return s;
+}
+
+void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
+    describeBase(t);
+    t.field("center", &BoxCollider::center).field("size", &BoxCollider::size);
 }
 
 } // namespace citydrive

@@ -14,10 +14,7 @@ public:
     void setSize(const Vec3& s);
     ColliderShape shape() const override;
 
-    static void describe(TypeBuilder<BoxCollider>& t) {
-        describeBase(t);
-        t.field("center", &BoxCollider::center).field("size", &BoxCollider::size);
-    }
+    static void describe(TypeBuilder<BoxCollider>& t);
 };
 
 } // namespace citydrive

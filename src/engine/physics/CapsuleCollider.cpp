@@ -1,5 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/TypeBuilder.h"
+
 namespace citydrive {
 
 void CapsuleCollider::setCenter(const Vec3& c) {
@@ -25,6 +27,14 @@ ColliderShape CapsuleCollider::shape() const {
     s.height = height;
     s.direction = direction;
     return s;
+}
+
+void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
+    describeBase(t);
+    t.field("center", &CapsuleCollider::center)
+        .field("radius", &CapsuleCollider::radius)
+        .field("height", &CapsuleCollider::height)
+        .field("direction", &CapsuleCollider::direction);
 }
 
 } // namespace citydrive

@@ -18,13 +18,7 @@ public:
     void setHeight(float h);
     ColliderShape shape() const override;
 
-    static void describe(TypeBuilder<CapsuleCollider>& t) {
-        describeBase(t);
-        t.field("center", &CapsuleCollider::center)
-            .field("radius", &CapsuleCollider::radius)
-            .field("height", &CapsuleCollider::height)
-            .field("direction", &CapsuleCollider::direction);
-    }
+    static void describe(TypeBuilder<CapsuleCollider>& t);
 };
 
 } // namespace citydrive

@@ -1,5 +1,6 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/TypeBuilder.h"
 #include "engine/render/Mesh.h"
 
 namespace citydrive {
@@ -42,6 +43,16 @@ ColliderShape MeshCollider::shape() const {
     s.mesh = sharedMesh();
     s.convex = convex;
     return s;
+}
+
+void MeshCollider::describe(TypeBuilder<MeshCollider>& t) {
+    describeBase(t);
+    t.field("mesh", &MeshCollider::mesh)
+        .field("size", &MeshCollider::size)
+        .field("segments", &MeshCollider::segments)
+        .field("radius", &MeshCollider::radius)
+        .field("angle", &MeshCollider::angle)
+        .field("convex", &MeshCollider::convex);
 }
 
 } // namespace citydrive

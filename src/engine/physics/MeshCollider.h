@@ -31,15 +31,7 @@ public:
     std::shared_ptr<const CollisionMesh> sharedMesh() const;
     ColliderShape shape() const override;
 
-    static void describe(TypeBuilder<MeshCollider>& t) {
-        describeBase(t);
-        t.field("mesh", &MeshCollider::mesh)
-            .field("size", &MeshCollider::size)
-            .field("segments", &MeshCollider::segments)
-            .field("radius", &MeshCollider::radius)
-            .field("angle", &MeshCollider::angle)
-            .field("convex", &MeshCollider::convex);
-    }
+    static void describe(TypeBuilder<MeshCollider>& t);
 
 private:
     std::shared_ptr<const CollisionMesh> given_;

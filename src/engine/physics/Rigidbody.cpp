@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/GameObject.h"
+#include "engine/TypeBuilder.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -236,6 +237,21 @@ void Rigidbody::sleep() {
 
 void Rigidbody::wakeUp() {
     if (btRigidBody* b = simulated(*this); b && !isKinematic) b->activate(true);
+}
+
+void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
+    t.field("mass", &Rigidbody::mass)
+        .field("drag", &Rigidbody::drag)
+        .field("angularDrag", &Rigidbody::angularDrag)
+        .field("useGravity", &Rigidbody::useGravity)
+        .field("isKinematic", &Rigidbody::isKinematic)
+        .field("constraints", &Rigidbody::constraints)
+        .field("centerOfMass", &Rigidbody::centerOfMass)
+        .field("collisionDetection", &Rigidbody::collisionDetection)
+        .field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
+        .field("sleepThreshold", &Rigidbody::sleepThreshold)
+        .op("WakeUp", &Rigidbody::wakeUp)
+        .op("Sleep", &Rigidbody::sleep);
 }
 
 } // namespace citydrive

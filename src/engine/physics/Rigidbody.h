@@ -13,7 +13,6 @@
 // body's velocity.
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -115,20 +114,7 @@ public:
     void sleep();
     void wakeUp();
 
-    static void describe(TypeBuilder<Rigidbody>& t) {
-        t.field("mass", &Rigidbody::mass)
-            .field("drag", &Rigidbody::drag)
-            .field("angularDrag", &Rigidbody::angularDrag)
-            .field("useGravity", &Rigidbody::useGravity)
-            .field("isKinematic", &Rigidbody::isKinematic)
-            .field("constraints", &Rigidbody::constraints)
-            .field("centerOfMass", &Rigidbody::centerOfMass)
-            .field("collisionDetection", &Rigidbody::collisionDetection)
-            .field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
-            .field("sleepThreshold", &Rigidbody::sleepThreshold)
-            .op("WakeUp", &Rigidbody::wakeUp)
-            .op("Sleep", &Rigidbody::sleep);
-    }
+    static void describe(TypeBuilder<Rigidbody>& t);
 
     // Module plumbing.
     physics_detail::BodyProxy* proxy() const { return proxy_; }

@@ -1,5 +1,7 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/TypeBuilder.h"
+
 namespace citydrive {
 
 void SphereCollider::setCenter(const Vec3& c) {
@@ -18,6 +20,11 @@ ColliderShape SphereCollider::shape() const {
     s.center = center;
     s.radius = radius;
     return s;
+}
+
+void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
+    describeBase(t);
+    t.field("center", &SphereCollider::center).field("radius", &SphereCollider::radius);
 }
 
 } // namespace citydrive

@@ -14,10 +14,7 @@ public:
     void setRadius(float r);
     ColliderShape shape() const override;
 
-    static void describe(TypeBuilder<SphereCollider>& t) {
-        describeBase(t);
-        t.field("center", &SphereCollider::center).field("radius", &SphereCollider::radius);
-    }
+    static void describe(TypeBuilder<SphereCollider>& t);
 };
 
 } // namespace citydrive

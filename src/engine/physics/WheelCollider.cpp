@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/TypeBuilder.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -65,6 +66,23 @@ Rigidbody* WheelCollider::attachedRigidbody() const {
     for (const Transform* t = &transform(); t; t = t->parent())
         if (auto* rb = t->gameObject().getComponent<Rigidbody>(); rb && rb->proxy()) return rb;
     return nullptr;
+}
+
+void WheelCollider::describe(TypeBuilder<WheelCollider>& t) {
+    t.field("center", &WheelCollider::center)
+        .field("radius", &WheelCollider::radius)
+        .field("mass", &WheelCollider::mass)
+        .field("suspensionDistance", &WheelCollider::suspensionDistance)
+        .field("spring", &WheelCollider::spring)
+        .field("damper", &WheelCollider::damper)
+        .field("forceAppPointDistance", &WheelCollider::forceAppPointDistance)
+        .field("forwardFriction", &WheelCollider::forwardFriction)
+        .field("sidewaysFriction", &WheelCollider::sidewaysFriction)
+        .field("layerMask", &WheelCollider::layerMask)
+        .field("rollingResistance", &WheelCollider::rollingResistance)
+        .field("motorTorque", &WheelCollider::motorTorque)
+        .field("brakeTorque", &WheelCollider::brakeTorque)
+        .field("steerAngle", &WheelCollider::steerAngle);
 }
 
 } // namespace citydrive

@@ -16,8 +16,8 @@
 // driven in code:
 // motorTorque, brakeTorque, steerAngle (degrees about the up axis, positive turns right).
 #include "engine/Component.h"
+#include "engine/FieldCodec.h"
 #include "engine/Math.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -95,22 +95,7 @@ public:
     float compression() const;
     Rigidbody* attachedRigidbody() const;
 
-    static void describe(TypeBuilder<WheelCollider>& t) {
-        t.field("center", &WheelCollider::center)
-            .field("radius", &WheelCollider::radius)
-            .field("mass", &WheelCollider::mass)
-            .field("suspensionDistance", &WheelCollider::suspensionDistance)
-            .field("spring", &WheelCollider::spring)
-            .field("damper", &WheelCollider::damper)
-            .field("forceAppPointDistance", &WheelCollider::forceAppPointDistance)
-            .field("forwardFriction", &WheelCollider::forwardFriction)
-            .field("sidewaysFriction", &WheelCollider::sidewaysFriction)
-            .field("layerMask", &WheelCollider::layerMask)
-            .field("rollingResistance", &WheelCollider::rollingResistance)
-            .field("motorTorque", &WheelCollider::motorTorque)
-            .field("brakeTorque", &WheelCollider::brakeTorque)
-            .field("steerAngle", &WheelCollider::steerAngle);
-    }
+    static void describe(TypeBuilder<WheelCollider>& t);
 
     // Module plumbing.
     physics_detail::WheelProxy* proxy() const { return proxy_; }

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/render/LiveList.h"
 #include "engine/ui/Canvas.h"
@@ -63,6 +64,13 @@ Ray Camera::screenPointToRay(const Vec2& pixel, const Vec2& screen) const {
     r.origin = transform().position() + rot * (eyeDir * nearOf(*this));
     r.direction = glm::normalize(rot * eyeDir);
     return r;
+}
+
+void Camera::describe(TypeBuilder<Camera>& t) {
+    t.field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClipPlane", &Camera::nearClipPlane)
+        .field("farClipPlane", &Camera::farClipPlane)
+        .field("depth", &Camera::depth);
 }
 
 } // namespace citydrive

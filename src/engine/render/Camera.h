@@ -6,7 +6,6 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -41,12 +40,7 @@ public:
     Ray screenPointToRay(const Vec2& pixel) const;
     Ray screenPointToRay(const Vec2& pixel, const Vec2& screen) const;
 
-    static void describe(TypeBuilder<Camera>& t) {
-        t.field("fieldOfView", &Camera::fieldOfView)
-            .field("nearClipPlane", &Camera::nearClipPlane)
-            .field("farClipPlane", &Camera::farClipPlane)
-            .field("depth", &Camera::depth);
-    }
+    static void describe(TypeBuilder<Camera>& t);
 
 protected:
     void onEnable() override;

@@ -1,5 +1,6 @@
 #include "engine/render/Light.h"
 
+#include "engine/TypeBuilder.h"
 #include "engine/render/LiveList.h"
 
 namespace citydrive {
@@ -12,6 +13,17 @@ Light* Light::sun() {
     for (Light* l : all())
         if (l->type == LightType::Directional) return l;
     return nullptr;
+}
+
+void Light::describe(TypeBuilder<Light>& t) {
+    // Scene files write the kind as "lightType" (0 directional, 1 point): their "type"
+    // key names the component.
+    t.field("type", &Light::type)
+        .field("lightType", &Light::type)
+        .field("color", &Light::color)
+        .field("intensity", &Light::intensity)
+        .field("range", &Light::range)
+        .field("shadows", &Light::shadows);
 }
 
 } // namespace citydrive

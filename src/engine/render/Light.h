@@ -6,7 +6,6 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -25,16 +24,7 @@ public:
     // The first live directional light, or nullptr.
     static Light* sun();
 
-    static void describe(TypeBuilder<Light>& t) {
-        // Scene files write the kind as "lightType" (0 directional, 1 point): their "type"
-        // key names the component.
-        t.field("type", &Light::type)
-            .field("lightType", &Light::type)
-            .field("color", &Light::color)
-            .field("intensity", &Light::intensity)
-            .field("range", &Light::range)
-            .field("shadows", &Light::shadows);
-    }
+    static void describe(TypeBuilder<Light>& t);
 
 protected:
     void onEnable() override;

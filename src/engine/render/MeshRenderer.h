@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -36,21 +35,7 @@ public:
 
     static const std::vector<MeshRenderer*>& all();
 
-    static void describe(TypeBuilder<MeshRenderer>& t) {
-        t.field("mesh", &MeshRenderer::mesh)
-            .field("size", &MeshRenderer::size)
-            .field("segments", &MeshRenderer::segments)
-            .field("radius", &MeshRenderer::radius)
-            .field("angle", &MeshRenderer::angle)
-            .field("color", static_cast<Color MeshRenderer::*>(&Material::color))
-            .field("texture", static_cast<TextureName MeshRenderer::*>(&Material::texture))
-            .field("textureOffset", static_cast<Vec2 MeshRenderer::*>(&Material::textureOffset))
-            .field("textureScale", static_cast<Vec2 MeshRenderer::*>(&Material::textureScale))
-            .field("emissionColor", static_cast<Color MeshRenderer::*>(&Material::emissionColor))
-            .field("tintColor", static_cast<Color MeshRenderer::*>(&Material::tintColor))
-            .field("castShadows", &MeshRenderer::castShadows)
-            .field("receiveShadows", &MeshRenderer::receiveShadows);
-    }
+    static void describe(TypeBuilder<MeshRenderer>& t);
 
 protected:
     void onEnable() override;

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/TypeBuilder.h"
 #include "engine/render/LiveList.h"
 #include "engine/render/RenderSimulation.h"
 
@@ -92,6 +93,27 @@ Color ParticleSystem::colorOf(const Particle& p) const {
     const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
     return Color{math::lerp(startColor.r, endColor.r, t), math::lerp(startColor.g, endColor.g, t),
                  math::lerp(startColor.b, endColor.b, t), math::lerp(startColor.a, endColor.a, t)};
+}
+
+void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
+    t.field("emissionRate", &ParticleSystem::emissionRate)
+        .field("burst", &ParticleSystem::burst)
+        .field("lifetime", &ParticleSystem::lifetime)
+        .field("speed", &ParticleSystem::speed)
+        .field("startSize", &ParticleSystem::startSize)
+        .field("endSize", &ParticleSystem::endSize)
+        .field("startColor", &ParticleSystem::startColor)
+        .field("endColor", &ParticleSystem::endColor)
+        .field("direction", &ParticleSystem::direction)
+        .field("spread", &ParticleSystem::spread)
+        .field("gravity", &ParticleSystem::gravity)
+        .field("maxParticles", &ParticleSystem::maxParticles)
+        .field("looping", &ParticleSystem::looping)
+        .field("duration", &ParticleSystem::duration)
+        .field("playOnAwake", &ParticleSystem::playOnAwake)
+        .op("Play", &ParticleSystem::play)
+        .op("Stop", &ParticleSystem::stop)
+        .op("Clear", &ParticleSystem::clear);
 }
 
 } // namespace citydrive

@@ -10,7 +10,6 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -54,26 +53,7 @@ public:
 
     static const std::vector<ParticleSystem*>& all();
 
-    static void describe(TypeBuilder<ParticleSystem>& t) {
-        t.field("emissionRate", &ParticleSystem::emissionRate)
-            .field("burst", &ParticleSystem::burst)
-            .field("lifetime", &ParticleSystem::lifetime)
-            .field("speed", &ParticleSystem::speed)
-            .field("startSize", &ParticleSystem::startSize)
-            .field("endSize", &ParticleSystem::endSize)
-            .field("startColor", &ParticleSystem::startColor)
-            .field("endColor", &ParticleSystem::endColor)
-            .field("direction", &ParticleSystem::direction)
-            .field("spread", &ParticleSystem::spread)
-            .field("gravity", &ParticleSystem::gravity)
-            .field("maxParticles", &ParticleSystem::maxParticles)
-            .field("looping", &ParticleSystem::looping)
-            .field("duration", &ParticleSystem::duration)
-            .field("playOnAwake", &ParticleSystem::playOnAwake)
-            .op("Play", &ParticleSystem::play)
-            .op("Stop", &ParticleSystem::stop)
-            .op("Clear", &ParticleSystem::clear);
-    }
+    static void describe(TypeBuilder<ParticleSystem>& t);
 
 protected:
     void onEnable() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/FieldCodec.h"
+#include "engine/Json.h"
 #include "engine/GameObject.h"
 #include "engine/render/Light.h"
 

@@ -1,4 +1,5 @@
 #include "engine/EngineTypes.h"
+#include "engine/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"

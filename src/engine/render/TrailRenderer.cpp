@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/TypeBuilder.h"
 #include "engine/render/LiveList.h"
 #include "engine/render/RenderSimulation.h"
 
@@ -52,6 +53,17 @@ void TrailRenderer::simulate() {
     head.time = now;
     const TrailPoint& laid = points_[points_.size() - 2];
     if (glm::length(here - laid.position) >= std::max(0.001f, minVertexDistance)) points_.push_back({here, now});
+}
+
+void TrailRenderer::describe(TypeBuilder<TrailRenderer>& t) {
+    t.field("time", &TrailRenderer::time)
+        .field("startWidth", &TrailRenderer::startWidth)
+        .field("endWidth", &TrailRenderer::endWidth)
+        .field("startColor", &TrailRenderer::startColor)
+        .field("endColor", &TrailRenderer::endColor)
+        .field("minVertexDistance", &TrailRenderer::minVertexDistance)
+        .field("emitting", &TrailRenderer::emitting)
+        .op("Clear", &TrailRenderer::clear);
 }
 
 } // namespace citydrive

@@ -6,7 +6,6 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -36,16 +35,7 @@ public:
 
     static const std::vector<TrailRenderer*>& all();
 
-    static void describe(TypeBuilder<TrailRenderer>& t) {
-        t.field("time", &TrailRenderer::time)
-            .field("startWidth", &TrailRenderer::startWidth)
-            .field("endWidth", &TrailRenderer::endWidth)
-            .field("startColor", &TrailRenderer::startColor)
-            .field("endColor", &TrailRenderer::endColor)
-            .field("minVertexDistance", &TrailRenderer::minVertexDistance)
-            .field("emitting", &TrailRenderer::emitting)
-            .op("Clear", &TrailRenderer::clear);
-    }
+    static void describe(TypeBuilder<TrailRenderer>& t);
 
 protected:
     void onEnable() override;

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/TypeBuilder.h"
 
 namespace citydrive {
 
@@ -19,6 +20,10 @@ void Turntable::update() {
     Vec3 e = transform().localEulerAngles();
     e.y = angleAt(Time::timeSinceLevelLoad());
     transform().setLocalEulerAngles(e);
+}
+
+void Turntable::describe(TypeBuilder<Turntable>& t) {
+    t.field("degreesPerSecond", &Turntable::degreesPerSecond).field("startAngle", &Turntable::startAngle);
 }
 
 } // namespace citydrive

@@ -5,7 +5,6 @@
 // for a while (the main menu's and the profile window's car holders share a podium).
 // Scene fields: degreesPerSecond (negative turns the other way), startAngle (degrees).
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -18,9 +17,7 @@ public:
     // The turn about the vertical axis at a time since the scene loaded, in [0, 360).
     float angleAt(double seconds) const;
 
-    static void describe(TypeBuilder<Turntable>& t) {
-        t.field("degreesPerSecond", &Turntable::degreesPerSecond).field("startAngle", &Turntable::startAngle);
-    }
+    static void describe(TypeBuilder<Turntable>& t);
 
 protected:
     void start() override;

@@ -4,7 +4,6 @@
 #include "engine/Component.h"
 #include "engine/EventList.h"
 #include "engine/Math.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -26,14 +25,7 @@ public:
     void setState(ButtonState s) { state_ = s; }
     Color currentColor() const;
 
-    static void describe(TypeBuilder<Button>& t) {
-        t.field("onClick", &Button::onClick)
-            .field("interactable", &Button::interactable)
-            .field("normalColor", &Button::normalColor)
-            .field("highlightedColor", &Button::highlightedColor)
-            .field("pressedColor", &Button::pressedColor)
-            .field("disabledColor", &Button::disabledColor);
-    }
+    static void describe(TypeBuilder<Button>& t);
 
 private:
     ButtonState state_ = ButtonState::Normal;

@@ -4,7 +4,6 @@
 // layout works at 800x480 and 2560x1440). Higher sortOrder draws later (on top).
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 namespace citydrive {
@@ -24,11 +23,7 @@ public:
     static Vec2 screenSize();
     static void setScreenSize(const Vec2& pixels);
 
-    static void describe(TypeBuilder<Canvas>& t) {
-        t.field("referenceResolution", &Canvas::referenceResolution)
-            .field("sortOrder", &Canvas::sortOrder)
-            .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
-    }
+    static void describe(TypeBuilder<Canvas>& t);
 };
 
 } // namespace citydrive

@@ -8,7 +8,6 @@
 #include "engine/Component.h"
 #include "engine/EventList.h"
 #include "engine/Math.h"
-#include "engine/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 namespace citydrive {
@@ -26,13 +25,7 @@ public:
     // Its rectangle on a screen of this size (pixels from the bottom-left).
     Rect screenRect(const Vec2& screen) const;
 
-    static void describe(TypeBuilder<DebugButton>& t) {
-        t.field("label", &DebugButton::label)
-            .field("anchor", &DebugButton::anchor)
-            .field("position", &DebugButton::position)
-            .field("size", &DebugButton::size)
-            .field("onClick", &DebugButton::onClick);
-    }
+    static void describe(TypeBuilder<DebugButton>& t);
 
 protected:
     void onGui() override;

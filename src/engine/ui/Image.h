@@ -5,7 +5,6 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -24,14 +23,7 @@ public:
 
     void setFillAmount(float v);
 
-    static void describe(TypeBuilder<Image>& t) {
-        t.field("color", &Image::color)
-            .field("sprite", &Image::sprite)
-            .field("fillMethod", &Image::fillMethod)
-            .field("fillAmount", &Image::fillAmount)
-            .field("raycastTarget", &Image::raycastTarget)
-            .field("cornerRadius", &Image::cornerRadius);
-    }
+    static void describe(TypeBuilder<Image>& t);
 };
 
 } // namespace citydrive

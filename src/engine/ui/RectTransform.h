@@ -4,7 +4,6 @@
 // Units are canvas units (the canvas's reference resolution, 1280x720 by default).
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -29,13 +28,7 @@ public:
     // This element's rectangle in canvas units (walks up to the canvas).
     Rect canvasRect() const;
 
-    static void describe(TypeBuilder<RectTransform>& t) {
-        t.field("anchorMin", &RectTransform::anchorMin)
-            .field("anchorMax", &RectTransform::anchorMax)
-            .field("pivot", &RectTransform::pivot)
-            .field("anchoredPosition", &RectTransform::anchoredPosition)
-            .field("sizeDelta", &RectTransform::sizeDelta);
-    }
+    static void describe(TypeBuilder<RectTransform>& t);
 };
 
 } // namespace citydrive

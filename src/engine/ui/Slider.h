@@ -3,7 +3,6 @@
 // `fill` element's width.
 #include "engine/Component.h"
 #include "engine/EventList.h"
-#include "engine/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 namespace citydrive {
@@ -21,14 +20,7 @@ public:
     void setValue(float v);
     float normalizedValue() const;
 
-    static void describe(TypeBuilder<Slider>& t) {
-        t.field("minValue", &Slider::minValue)
-            .field("maxValue", &Slider::maxValue)
-            .field("value", &Slider::value_)
-            .field("fillRect", &Slider::fillRect)
-            .field("interactable", &Slider::interactable)
-            .field("onValueChanged", &Slider::onValueChanged);
-    }
+    static void describe(TypeBuilder<Slider>& t);
 
 protected:
     void start() override { setValue(value_); }

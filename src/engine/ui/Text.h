@@ -4,7 +4,6 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -19,13 +18,7 @@ public:
     TextAlign alignment = TextAlign::MiddleCenter;
     bool bold = false;
 
-    static void describe(TypeBuilder<Text>& t) {
-        t.field("text", &Text::text)
-            .field("fontSize", &Text::fontSize)
-            .field("color", &Text::color)
-            .field("alignment", &Text::alignment)
-            .field("bold", &Text::bold);
-    }
+    static void describe(TypeBuilder<Text>& t);
 };
 
 // A label whose text may carry <b>, <color=#RRGGBB> and <size=N> tags.
@@ -40,12 +33,7 @@ public:
     // The text without its tags (what a reader sees).
     std::string plainText() const;
 
-    static void describe(TypeBuilder<RichText>& t) {
-        t.field("text", &RichText::text)
-            .field("fontSize", &RichText::fontSize)
-            .field("color", &RichText::color)
-            .field("alignment", &RichText::alignment);
-    }
+    static void describe(TypeBuilder<RichText>& t);
 };
 
 } // namespace citydrive

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/EngineTypes.h"
+#include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -161,6 +162,70 @@ void registerUiTypes() {
     TypeRegistry::add<Slider>();
     TypeRegistry::add<Button>();
     TypeRegistry::add<DebugButton>();
+}
+
+void DebugButton::describe(TypeBuilder<DebugButton>& t) {
+    t.field("label", &DebugButton::label)
+        .field("anchor", &DebugButton::anchor)
+        .field("position", &DebugButton::position)
+        .field("size", &DebugButton::size)
+        .field("onClick", &DebugButton::onClick);
+}
+
+void Image::describe(TypeBuilder<Image>& t) {
+    t.field("color", &Image::color)
+        .field("sprite", &Image::sprite)
+        .field("fillMethod", &Image::fillMethod)
+        .field("fillAmount", &Image::fillAmount)
+        .field("raycastTarget", &Image::raycastTarget)
+        .field("cornerRadius", &Image::cornerRadius);
+}
+
+void Canvas::describe(TypeBuilder<Canvas>& t) {
+    t.field("referenceResolution", &Canvas::referenceResolution)
+        .field("sortOrder", &Canvas::sortOrder)
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+}
+
+void Slider::describe(TypeBuilder<Slider>& t) {
+    t.field("minValue", &Slider::minValue)
+        .field("maxValue", &Slider::maxValue)
+        .field("value", &Slider::value_)
+        .field("fillRect", &Slider::fillRect)
+        .field("interactable", &Slider::interactable)
+        .field("onValueChanged", &Slider::onValueChanged);
+}
+
+void RectTransform::describe(TypeBuilder<RectTransform>& t) {
+    t.field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("anchoredPosition", &RectTransform::anchoredPosition)
+        .field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+void Text::describe(TypeBuilder<Text>& t) {
+    t.field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("color", &Text::color)
+        .field("alignment", &Text::alignment)
+        .field("bold", &Text::bold);
+}
+
+void RichText::describe(TypeBuilder<RichText>& t) {
+    t.field("text", &RichText::text)
+        .field("fontSize", &RichText::fontSize)
+        .field("color", &RichText::color)
+        .field("alignment", &RichText::alignment);
+}
+
+void Button::describe(TypeBuilder<Button>& t) {
+    t.field("onClick", &Button::onClick)
+        .field("interactable", &Button::interactable)
+        .field("normalColor", &Button::normalColor)
+        .field("highlightedColor", &Button::highlightedColor)
+        .field("pressedColor", &Button::pressedColor)
+        .field("disabledColor", &Button::disabledColor);
 }
 
 } // namespace citydrive

@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/physics/Physics.h"
 #include "game/drive/CheckpointTarget.h"
@@ -108,6 +109,12 @@ void Autopilot::fixedUpdate() {
     Input::setAxisOverride(kSteerAxis, cmd.steer);
     Input::setAxisOverride(kDriveAxis, cmd.vertical());
     Input::setAxisOverride(kHandbrakeAxis, cmd.handbrake);
+}
+
+void Autopilot::describe(TypeBuilder<Autopilot>& t) {
+    t.field("vehicle", &Autopilot::vehicle)
+        .field("maxSpeedKmh", &Autopilot::maxSpeedKmh)
+        .field("checkpointSpeed", &Autopilot::checkpointSpeed);
 }
 
 } // namespace citydrive

@@ -14,7 +14,6 @@
 #include <optional>
 
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 #include "game/drive/AutopilotDriver.h"
 #include "game/drive/DrivenVehicle.h"
 
@@ -39,11 +38,7 @@ public:
     float measuredSpeed() const { return speed_; }
     const AutopilotDriver& driver() const { return driver_; }
 
-    static void describe(TypeBuilder<Autopilot>& t) {
-        t.field("vehicle", &Autopilot::vehicle)
-            .field("maxSpeedKmh", &Autopilot::maxSpeedKmh)
-            .field("checkpointSpeed", &Autopilot::checkpointSpeed);
-    }
+    static void describe(TypeBuilder<Autopilot>& t);
 
 protected:
     void onDisable() override;

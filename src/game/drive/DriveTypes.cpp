@@ -1,6 +1,6 @@
 #include "game/drive/DriveTypes.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/TypeBuilder.h"
 #include "game/drive/Autopilot.h"
 #include "game/drive/ModeObjects.h"
 #include "game/drive/RoadGraph.h"

@@ -1,6 +1,7 @@
 #include "game/drive/ModeObjects.h"
 
 #include "engine/GameObject.h"
+#include "engine/TypeBuilder.h"
 #include "engine/prefs/Prefs.h"
 #include "game/state/SavedKeys.h"
 
@@ -18,6 +19,13 @@ void ModeObjects::ApplyMode(int mode) {
     if (mode >= 1 && mode <= 3)
         for (const auto& o : *lists[mode - 1])
             if (o) o->setActive(true);
+}
+
+void ModeObjects::describe(TypeBuilder<ModeObjects>& t) {
+    t.field("storyObjects", &ModeObjects::storyObjects)
+        .field("checkpointObjects", &ModeObjects::checkpointObjects)
+        .field("freeRideObjects", &ModeObjects::freeRideObjects)
+        .op("ApplyMode", &ModeObjects::ApplyMode);
 }
 
 } // namespace citydrive

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -19,12 +18,7 @@ public:
     // Applies a mode now (also bound for buttons and tests).
     void ApplyMode(int mode);
 
-    static void describe(TypeBuilder<ModeObjects>& t) {
-        t.field("storyObjects", &ModeObjects::storyObjects)
-            .field("checkpointObjects", &ModeObjects::checkpointObjects)
-            .field("freeRideObjects", &ModeObjects::freeRideObjects)
-            .op("ApplyMode", &ModeObjects::ApplyMode);
-    }
+    static void describe(TypeBuilder<ModeObjects>& t);
 
 protected:
     void awake() override;

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/TypeBuilder.h"
 #include "engine/World.h"
 
 namespace citydrive {
@@ -17,6 +18,10 @@ RoadGraph* RoadGraph::find() {
     for (RoadGraph* g : World::findObjectsOfType<RoadGraph>())
         if (g->isActiveAndEnabled()) return g;
     return nullptr;
+}
+
+void RoadGraph::describe(TypeBuilder<RoadGraph>& t) {
+    t.field("nodes", &RoadGraph::nodes).field("edges", &RoadGraph::edges);
 }
 
 } // namespace citydrive

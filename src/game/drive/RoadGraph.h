@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 #include "game/drive/RoadNetwork.h"
 
 namespace citydrive {
@@ -24,7 +23,7 @@ public:
     // The first live road graph of the scene, or nullptr.
     static RoadGraph* find();
 
-    static void describe(TypeBuilder<RoadGraph>& t) { t.field("nodes", &RoadGraph::nodes).field("edges", &RoadGraph::edges); }
+    static void describe(TypeBuilder<RoadGraph>& t);
 
 protected:
     void awake() override;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "engine/TypeRegistry.h"
+#include "engine/FieldCodec.h"
 
 namespace citydrive {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Time.h"
+#include "engine/TypeBuilder.h"
 
 namespace citydrive {
 
@@ -14,6 +15,10 @@ void SpeedLabel::fixedUpdate() {
 void SpeedLabel::update() {
     if (!label) return;
     label->text = std::to_string(static_cast<int>(std::lround(std::fabs(motion_.speed()) * 3.6f))) + suffix;
+}
+
+void SpeedLabel::describe(TypeBuilder<SpeedLabel>& t) {
+    t.field("label", &SpeedLabel::label).field("vehicle", &SpeedLabel::vehicle).field("suffix", &SpeedLabel::suffix);
 }
 
 } // namespace citydrive

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/drive/DrivenVehicle.h"
 
@@ -17,9 +16,7 @@ public:
     Ref<Transform> vehicle;
     std::string suffix = " KM/H";
 
-    static void describe(TypeBuilder<SpeedLabel>& t) {
-        t.field("label", &SpeedLabel::label).field("vehicle", &SpeedLabel::vehicle).field("suffix", &SpeedLabel::suffix);
-    }
+    static void describe(TypeBuilder<SpeedLabel>& t);
 
 protected:
     void fixedUpdate() override;

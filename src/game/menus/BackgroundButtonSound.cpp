@@ -1,5 +1,6 @@
 #include "game/menus/BackgroundButtonSound.h"
 
+#include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 

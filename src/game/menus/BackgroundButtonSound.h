@@ -4,7 +4,6 @@
 // the registered one so that button still clicks.
 #include "engine/Component.h"
 #include "engine/ProcessValue.h"
-#include "engine/TypeRegistry.h"
 #include "engine/audio/AudioSource.h"
 
 namespace citydrive {

@@ -2,7 +2,6 @@
 // The exit window's confirm button: leaves the game.
 #include "engine/Application.h"
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -11,7 +10,7 @@ public:
     CITYDRIVE_COMPONENT(ExitConfirm);
     void Quit() { Application::quit(); }
 
-    static void describe(TypeBuilder<ExitConfirm>& t) { t.op("Quit", &ExitConfirm::Quit); }
+    static void describe(TypeBuilder<ExitConfirm>& t);
 };
 
 } // namespace citydrive

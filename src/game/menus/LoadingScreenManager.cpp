@@ -1,5 +1,6 @@
 #include "game/menus/LoadingScreenManager.h"
 
+#include "engine/TypeBuilder.h"
 #include "engine/prefs/Prefs.h"
 #include "game/state/SavedKeys.h"
 

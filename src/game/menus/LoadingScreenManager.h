@@ -6,7 +6,6 @@
 
 #include "engine/Component.h"
 #include "engine/SceneManager.h"
-#include "engine/TypeRegistry.h"
 #include "engine/ui/Slider.h"
 
 namespace citydrive {

@@ -1,7 +1,6 @@
 #pragma once
 // Plays its clip once when an animation event of its object calls PlayAudio.
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 #include "engine/audio/AudioSource.h"
 
 namespace citydrive {
@@ -16,9 +15,7 @@ public:
         if (auto* a = audioSource.get()) a->playOneShot(audioClip);
     }
 
-    static void describe(TypeBuilder<MainMenuSoundEvent>& t) {
-        t.field("audioSource", &MainMenuSoundEvent::audioSource).field("audioClip", &MainMenuSoundEvent::audioClip).op("PlayAudio", &MainMenuSoundEvent::PlayAudio);
-    }
+    static void describe(TypeBuilder<MainMenuSoundEvent>& t);
 };
 
 } // namespace citydrive

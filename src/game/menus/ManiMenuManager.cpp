@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/TypeBuilder.h"
 #include "engine/prefs/Prefs.h"
 #include "game/state/SavedKeys.h"
 #include "packages/input/TouchInput.h"

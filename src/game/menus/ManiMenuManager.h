@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
 

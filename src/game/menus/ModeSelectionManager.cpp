@@ -1,6 +1,7 @@
 #include "game/menus/ModeSelectionManager.h"
 
 #include "engine/SceneManager.h"
+#include "engine/TypeBuilder.h"
 #include "engine/prefs/Prefs.h"
 #include "game/state/SavedKeys.h"
 #include "packages/input/TouchInput.h"

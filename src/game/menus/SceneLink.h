@@ -4,7 +4,6 @@
 
 #include "engine/Component.h"
 #include "engine/SceneManager.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -13,7 +12,7 @@ public:
     CITYDRIVE_COMPONENT(SceneLink);
     void Load(const std::string& name) { SceneManager::loadScene(name); }
 
-    static void describe(TypeBuilder<SceneLink>& t) { t.op("Load", &SceneLink::Load); }
+    static void describe(TypeBuilder<SceneLink>& t);
 };
 
 } // namespace citydrive

@@ -1,7 +1,6 @@
 #pragma once
 // Plays its clip once when an animation event of its object calls PlayAudio.
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 #include "engine/audio/AudioSource.h"
 
 namespace citydrive {
@@ -16,9 +15,7 @@ public:
         if (auto* a = audioSource.get()) a->playOneShot(audioClip);
     }
 
-    static void describe(TypeBuilder<SelectionModeSoundEvent>& t) {
-        t.field("audioSource", &SelectionModeSoundEvent::audioSource).field("audioClip", &SelectionModeSoundEvent::audioClip).op("PlayAudio", &SelectionModeSoundEvent::PlayAudio);
-    }
+    static void describe(TypeBuilder<SelectionModeSoundEvent>& t);
 };
 
 } // namespace citydrive

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/TypeBuilder.h"
 #include "engine/prefs/Prefs.h"
 #include "game/missions/MissionObjects.h"
 #include "game/missions/WaypointController.h"

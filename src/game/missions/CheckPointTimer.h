@@ -4,7 +4,6 @@
 // in record form (minutes + seconds / 100) and keeps the lowest run in the saved best time.
 #include "engine/Component.h"
 #include "engine/ProcessValue.h"
-#include "engine/TypeRegistry.h"
 #include "engine/ui/Text.h"
 
 namespace citydrive {

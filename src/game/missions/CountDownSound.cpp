@@ -1,5 +1,6 @@
 #include "game/missions/CountDownSound.h"
 
+#include "engine/TypeBuilder.h"
 #include "game/missions/MissionObjects.h"
 
 namespace citydrive {

@@ -1,7 +1,6 @@
 #pragma once
 // The countdown's voice: the countdown display's animation calls these at its key frames.
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 #include "engine/audio/AudioSource.h"
 
 namespace citydrive {

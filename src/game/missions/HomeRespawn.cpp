@@ -1,5 +1,6 @@
 #include "game/missions/HomeRespawn.h"
 
+#include "engine/TypeBuilder.h"
 #include "game/missions/MissionObjects.h"
 
 namespace citydrive {

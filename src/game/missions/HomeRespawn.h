@@ -3,7 +3,6 @@
 // it waits 3 seconds, then shows the start point with its trigger and marker and hides itself.
 #include "engine/Component.h"
 #include "engine/Routine.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"

@@ -6,7 +6,6 @@
 // then the mission's checkpoint chain, arrow, counter, clock and time limit all at once.
 #include "engine/Component.h"
 #include "engine/Routine.h"
-#include "engine/TypeRegistry.h"
 #include "engine/audio/AudioSource.h"
 
 namespace citydrive {

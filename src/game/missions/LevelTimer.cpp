@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/TypeBuilder.h"
 #include "engine/prefs/Prefs.h"
 #include "game/missions/MissionObjects.h"
 #include "game/state/SavedKeys.h"

@@ -5,7 +5,6 @@
 // CheckPointForLevel reference) and stops for good.
 #include "engine/Component.h"
 #include "engine/ProcessValue.h"
-#include "engine/TypeRegistry.h"
 #include "engine/ui/Text.h"
 
 namespace citydrive {

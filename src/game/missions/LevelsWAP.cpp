@@ -1,6 +1,7 @@
 #include "game/missions/LevelsWAP.h"
 
 #include "engine/Log.h"
+#include "engine/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "game/missions/MissionObjects.h"

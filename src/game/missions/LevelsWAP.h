@@ -2,7 +2,6 @@
 // The gate between the city and the airport: every vehicle passing through shows one area and
 // hides the other, alternately (the first pass shows the airport).
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 

@@ -1,6 +1,6 @@
 #include "game/missions/MissionTypes.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/TypeBuilder.h"
 #include "game/missions/CheckPointTimer.h"
 #include "game/missions/CountDownSound.h"
 #include "game/missions/HomeRespawn.h"

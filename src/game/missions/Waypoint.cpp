@@ -1,5 +1,6 @@
 #include "game/missions/Waypoint.h"
 
+#include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "game/missions/MissionObjects.h"

@@ -3,7 +3,6 @@
 // it to its chain (the handler first, then the advance), and advances the chain on its own
 // when the chain's player comes within `radius`.
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 

@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/Prefs.h"

@@ -11,7 +11,6 @@
 #include "engine/EventList.h"
 #include "engine/ProcessValue.h"
 #include "engine/Routine.h"
-#include "engine/TypeRegistry.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"

@@ -1,6 +1,7 @@
 #include "game/progress/GrageManager.h"
 
 #include "engine/SceneManager.h"
+#include "engine/TypeBuilder.h"
 #include "packages/input/TouchInput.h"
 
 namespace citydrive {
@@ -10,5 +11,7 @@ void GrageManager::update() {
 }
 
 void GrageManager::LevelChange(const std::string& name) { SceneManager::loadScene(name); }
+
+void GrageManager::describe(TypeBuilder<GrageManager>& t) { t.op("LevelChange", &GrageManager::LevelChange); }
 
 } // namespace citydrive

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -12,7 +11,7 @@ public:
     CITYDRIVE_COMPONENT(GrageManager);
     void LevelChange(const std::string& name);
 
-    static void describe(TypeBuilder<GrageManager>& t) { t.op("LevelChange", &GrageManager::LevelChange); }
+    static void describe(TypeBuilder<GrageManager>& t);
 
 protected:
     void update() override;

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/TypeBuilder.h"
 #include "engine/physics/Rigidbody.h"
 #include "packages/bike/BikeController.h"
 
@@ -42,6 +43,13 @@ void AutoLeveller::fixedUpdate() {
     if (grounded || !levelPitchInAir) rate = fwd * glm::dot(omega, fwd);
     else rate -= worldUp * glm::dot(omega, worldUp); // leave the heading alone
     rb->setAngularVelocity(omega + (error * stiffness - rate * damping) * dt);
+}
+
+void AutoLeveller::describe(TypeBuilder<AutoLeveller>& t) {
+    t.field("controller", &AutoLeveller::controller)
+        .field("stiffness", &AutoLeveller::stiffness)
+        .field("damping", &AutoLeveller::damping)
+        .field("levelPitchInAir", &AutoLeveller::levelPitchInAir);
 }
 
 } // namespace citydrive

@@ -3,7 +3,6 @@
 // pitch, and on the ground it rights the roll while the controller is disabled or missing (a
 // bicycle pushed off, a parked bike). It lets a crashed bike fall.
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -17,12 +16,7 @@ public:
     float damping = 8;               // 1/s
     bool levelPitchInAir = true;
 
-    static void describe(TypeBuilder<AutoLeveller>& t) {
-        t.field("controller", &AutoLeveller::controller)
-            .field("stiffness", &AutoLeveller::stiffness)
-            .field("damping", &AutoLeveller::damping)
-            .field("levelPitchInAir", &AutoLeveller::levelPitchInAir);
-    }
+    static void describe(TypeBuilder<AutoLeveller>& t);
 
 protected:
     void awake() override;

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/TypeBuilder.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -300,6 +301,23 @@ void BikeController::resetBike(float lift) {
     steer_ = 0;
     steerCommand_ = 0;
     targetLean_ = 0;
+}
+
+void BikeController::describe(TypeBuilder<BikeController>& t) {
+    t.field("inputs", &BikeController::inputs)
+        .field("wheelColliders", &BikeController::wheelColliders)
+        .field("wheelModels", &BikeController::wheelModels)
+        .field("handlebars", &BikeController::handlebars)
+        .field("crashed", &BikeController::crashed)
+        .field("kmh", &BikeController::kmh)
+        .field("kmhFactor", &BikeController::kmhFactor)
+        .field("mphFactor", &BikeController::mphFactor)
+        .field("combineBrakes", &BikeController::combineBrakes)
+        .field("preset", &BikeController::preset)
+        .field("customSettings", &BikeController::customSettings)
+        .field("settings", &BikeController::settings)
+        .op("SetCrashed", &BikeController::SetCrashed)
+        .op("ResetBike", &BikeController::ResetBike);
 }
 
 } // namespace citydrive

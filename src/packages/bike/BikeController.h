@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 #include "engine/physics/WheelCollider.h"
 #include "packages/bike/BikeInput.h"
 #include "packages/bike/BikeSettings.h"
@@ -75,22 +74,7 @@ public:
     void SetCrashed(bool value) { crashed = value; }
     void ResetBike() { resetBike(); }
 
-    static void describe(TypeBuilder<BikeController>& t) {
-        t.field("inputs", &BikeController::inputs)
-            .field("wheelColliders", &BikeController::wheelColliders)
-            .field("wheelModels", &BikeController::wheelModels)
-            .field("handlebars", &BikeController::handlebars)
-            .field("crashed", &BikeController::crashed)
-            .field("kmh", &BikeController::kmh)
-            .field("kmhFactor", &BikeController::kmhFactor)
-            .field("mphFactor", &BikeController::mphFactor)
-            .field("combineBrakes", &BikeController::combineBrakes)
-            .field("preset", &BikeController::preset)
-            .field("customSettings", &BikeController::customSettings)
-            .field("settings", &BikeController::settings)
-            .op("SetCrashed", &BikeController::SetCrashed)
-            .op("ResetBike", &BikeController::ResetBike);
-    }
+    static void describe(TypeBuilder<BikeController>& t);
 
 protected:
     void awake() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/TypeBuilder.h"
 #include "packages/bike/BikeController.h"
 
 namespace citydrive {
@@ -20,6 +21,15 @@ void BikeEngineAudio::update() {
     source->volume = math::lerp(idleVolume, fullThrottleVolume, std::abs(bike->throttle()));
     if (!source->isPlaying()) source->play();
     else source->refresh();
+}
+
+void BikeEngineAudio::describe(TypeBuilder<BikeEngineAudio>& t) {
+    t.field("controller", &BikeEngineAudio::controller)
+        .field("audioSource", &BikeEngineAudio::audioSource)
+        .field("minPitch", &BikeEngineAudio::minPitch)
+        .field("maxPitch", &BikeEngineAudio::maxPitch)
+        .field("idleVolume", &BikeEngineAudio::idleVolume)
+        .field("fullThrottleVolume", &BikeEngineAudio::fullThrottleVolume);
 }
 
 } // namespace citydrive

@@ -2,7 +2,6 @@
 // The engine note of a bike: the audio source's pitch follows the engine revolutions and its
 // volume the throttle. The source plays its loop (e.g. "bike_engine") while both are enabled.
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 #include "engine/audio/AudioSource.h"
 
 namespace citydrive {
@@ -19,14 +18,7 @@ public:
     float idleVolume = 0.35f;
     float fullThrottleVolume = 1;
 
-    static void describe(TypeBuilder<BikeEngineAudio>& t) {
-        t.field("controller", &BikeEngineAudio::controller)
-            .field("audioSource", &BikeEngineAudio::audioSource)
-            .field("minPitch", &BikeEngineAudio::minPitch)
-            .field("maxPitch", &BikeEngineAudio::maxPitch)
-            .field("idleVolume", &BikeEngineAudio::idleVolume)
-            .field("fullThrottleVolume", &BikeEngineAudio::fullThrottleVolume);
-    }
+    static void describe(TypeBuilder<BikeEngineAudio>& t);
 
 protected:
     void awake() override;

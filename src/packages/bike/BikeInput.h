@@ -11,7 +11,6 @@
 // combineBrakeInputs: the controller links front and rear brakes (either control brakes both).
 // A disabled input keeps its last values; the controller goes on reading them.
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -31,14 +30,7 @@ public:
     float WheelieInput() const { return wheelieInput; }
     float FrontBreakInput() const { return frontBreakInput; }
 
-    static void describe(TypeBuilder<BikeInput>& t) {
-        t.field("combineBrakeInputs", &BikeInput::combineBrakeInputs)
-            .field("hzInput", &BikeInput::hzInput)
-            .field("vInput", &BikeInput::vInput)
-            .field("leanInput", &BikeInput::leanInput)
-            .field("wheelieInput", &BikeInput::wheelieInput)
-            .field("frontBreakInput", &BikeInput::frontBreakInput);
-    }
+    static void describe(TypeBuilder<BikeInput>& t);
 };
 
 } // namespace citydrive

@@ -1,5 +1,6 @@
 #include "packages/bike/BikeTypes.h"
 
+#include "engine/TypeBuilder.h"
 #include "packages/bike/AutoLeveller.h"
 #include "packages/bike/BikeController.h"
 #include "packages/bike/BikeEngineAudio.h"

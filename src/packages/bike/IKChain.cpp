@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/TypeBuilder.h"
 
 namespace citydrive {
 
@@ -48,6 +49,16 @@ void IKChain::solve() {
     aim(*u, b - a, joint - a, weight);
     const Vec3 jointNow = lower->position();
     aim(*lower, end->position() - jointNow, t - jointNow, weight);
+}
+
+void IKChain::describe(TypeBuilder<IKChain>& t) {
+    t.field("upper", &IKChain::upper)
+        .field("lower", &IKChain::lower)
+        .field("end", &IKChain::end)
+        .field("target", &IKChain::target)
+        .field("pole", &IKChain::pole)
+        .field("weight", &IKChain::weight)
+        .field("crashed", &IKChain::crashed);
 }
 
 } // namespace citydrive

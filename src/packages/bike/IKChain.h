@@ -4,7 +4,6 @@
 // `pole` (or the way it already bends). Only rotations change, so bone lengths are kept.
 // While `crashed` is set the chain stops posing its limb (the ragdoll has it).
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -22,15 +21,7 @@ public:
     // One solve now (the late step calls it).
     void solve();
 
-    static void describe(TypeBuilder<IKChain>& t) {
-        t.field("upper", &IKChain::upper)
-            .field("lower", &IKChain::lower)
-            .field("end", &IKChain::end)
-            .field("target", &IKChain::target)
-            .field("pole", &IKChain::pole)
-            .field("weight", &IKChain::weight)
-            .field("crashed", &IKChain::crashed);
-    }
+    static void describe(TypeBuilder<IKChain>& t);
 
 protected:
     void lateUpdate() override;

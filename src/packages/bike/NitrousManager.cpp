@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/TypeBuilder.h"
 #include "engine/physics/Rigidbody.h"
 #include "packages/bike/BikeController.h"
 #include "packages/input/TouchInput.h"
@@ -46,6 +47,22 @@ void NitrousManager::fixedUpdate() {
     }
     const Vec3 fwd = transform().forward();
     if (glm::dot(rb->velocity(), fwd) < maxBoostSpeed) rb->addForce(fwd * (boostAcceleration * dt), ForceMode::VelocityChange);
+}
+
+void NitrousManager::describe(TypeBuilder<NitrousManager>& t) {
+    t.field("controller", &NitrousManager::controller)
+        .field("numberOfTanks", &NitrousManager::numberOfTanks)
+        .field("fullTankBurnTime", &NitrousManager::fullTankBurnTime)
+        .field("burnTimeLeft", &NitrousManager::burnTimeLeft)
+        .field("boostAcceleration", &NitrousManager::boostAcceleration)
+        .field("maxBoostSpeed", &NitrousManager::maxBoostSpeed)
+        .field("nitrousKey", &NitrousManager::nitrousKey)
+        .field("useNitrous", &NitrousManager::useNitrous)
+        .field("effect", &NitrousManager::effect)
+        .field("audioSource", &NitrousManager::audioSource)
+        .op("AddTank", &NitrousManager::AddTank)
+        .op("StartNitrous", &NitrousManager::StartNitrous)
+        .op("StopNitrous", &NitrousManager::StopNitrous);
 }
 
 } // namespace citydrive

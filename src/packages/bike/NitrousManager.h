@@ -7,7 +7,6 @@
 // `effect` is shown and `audioSource` plays while it burns.
 #include "engine/Component.h"
 #include "engine/KeyCode.h"
-#include "engine/TypeRegistry.h"
 #include "engine/audio/AudioSource.h"
 
 namespace citydrive {
@@ -33,21 +32,7 @@ public:
     void StartNitrous() { useNitrous = true; }
     void StopNitrous() { useNitrous = false; }
 
-    static void describe(TypeBuilder<NitrousManager>& t) {
-        t.field("controller", &NitrousManager::controller)
-            .field("numberOfTanks", &NitrousManager::numberOfTanks)
-            .field("fullTankBurnTime", &NitrousManager::fullTankBurnTime)
-            .field("burnTimeLeft", &NitrousManager::burnTimeLeft)
-            .field("boostAcceleration", &NitrousManager::boostAcceleration)
-            .field("maxBoostSpeed", &NitrousManager::maxBoostSpeed)
-            .field("nitrousKey", &NitrousManager::nitrousKey)
-            .field("useNitrous", &NitrousManager::useNitrous)
-            .field("effect", &NitrousManager::effect)
-            .field("audioSource", &NitrousManager::audioSource)
-            .op("AddTank", &NitrousManager::AddTank)
-            .op("StartNitrous", &NitrousManager::StartNitrous)
-            .op("StopNitrous", &NitrousManager::StopNitrous);
-    }
+    static void describe(TypeBuilder<NitrousManager>& t);
 
 protected:
     void awake() override;

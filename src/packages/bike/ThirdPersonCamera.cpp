@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/TypeBuilder.h"
 
 namespace citydrive {
 
@@ -50,6 +51,17 @@ void ThirdPersonCamera::lateUpdate() {
     const Vec3 p = transform().position();
     transform().setPosition(glm::mix(p, desiredPosition(), ease(dt, positionSmoothing)));
     transform().lookAt(target->position() + Vec3(0, lookAtHeight, 0));
+}
+
+void ThirdPersonCamera::describe(TypeBuilder<ThirdPersonCamera>& t) {
+    t.field("target", &ThirdPersonCamera::target)
+        .field("distance", &ThirdPersonCamera::distance)
+        .field("height", &ThirdPersonCamera::height)
+        .field("lookAtHeight", &ThirdPersonCamera::lookAtHeight)
+        .field("positionSmoothing", &ThirdPersonCamera::positionSmoothing)
+        .field("rotationSmoothing", &ThirdPersonCamera::rotationSmoothing)
+        .op("SetTarget", &ThirdPersonCamera::SetTarget)
+        .op("LookAt", &ThirdPersonCamera::LookAt);
 }
 
 } // namespace citydrive

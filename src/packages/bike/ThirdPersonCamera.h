@@ -5,7 +5,6 @@
 // SetTarget / LookAt change what it follows (a model, or a follow point on it); it jumps to
 // its place when it is switched on and when its target changes.
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -25,16 +24,7 @@ public:
     // Moves to the place it eases towards, now.
     void snap();
 
-    static void describe(TypeBuilder<ThirdPersonCamera>& t) {
-        t.field("target", &ThirdPersonCamera::target)
-            .field("distance", &ThirdPersonCamera::distance)
-            .field("height", &ThirdPersonCamera::height)
-            .field("lookAtHeight", &ThirdPersonCamera::lookAtHeight)
-            .field("positionSmoothing", &ThirdPersonCamera::positionSmoothing)
-            .field("rotationSmoothing", &ThirdPersonCamera::rotationSmoothing)
-            .op("SetTarget", &ThirdPersonCamera::SetTarget)
-            .op("LookAt", &ThirdPersonCamera::LookAt);
-    }
+    static void describe(TypeBuilder<ThirdPersonCamera>& t);
 
 protected:
     void onEnable() override;

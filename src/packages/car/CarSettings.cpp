@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/Json.h"
+
 namespace citydrive {
 namespace {
 

@@ -1,6 +1,6 @@
 #include "packages/car/CarTypes.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/TypeBuilder.h"
 #include "packages/car/VehicleCameraFollow.h"
 #include "packages/car/VehicleController.h"
 #include "packages/car/VehicleEngineAudio.h"

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/TypeBuilder.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -85,6 +86,18 @@ void VehicleCameraFollow::place(float dt, bool instant) {
     }
     transform().setPosition(pos);
     transform().lookAt(pivot);
+}
+
+void VehicleCameraFollow::describe(TypeBuilder<VehicleCameraFollow>& t) {
+    t.field("target", &VehicleCameraFollow::target)
+        .field("distance", &VehicleCameraFollow::distance)
+        .field("height", &VehicleCameraFollow::height)
+        .field("lookAtHeight", &VehicleCameraFollow::lookAtHeight)
+        .field("positionSmoothTime", &VehicleCameraFollow::positionSmoothTime)
+        .field("headingSmoothTime", &VehicleCameraFollow::headingSmoothTime)
+        .field("velocityHeadingSpeed", &VehicleCameraFollow::velocityHeadingSpeed)
+        .field("lineOfSightMask", &VehicleCameraFollow::lineOfSightMask)
+        .op("Snap", &VehicleCameraFollow::snap);
 }
 
 } // namespace citydrive

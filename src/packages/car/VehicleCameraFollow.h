@@ -6,7 +6,6 @@
 // car; it only softens turns, bumps and jumps.
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -27,17 +26,7 @@ public:
     // Jumps to the wanted place at once.
     void snap();
 
-    static void describe(TypeBuilder<VehicleCameraFollow>& t) {
-        t.field("target", &VehicleCameraFollow::target)
-            .field("distance", &VehicleCameraFollow::distance)
-            .field("height", &VehicleCameraFollow::height)
-            .field("lookAtHeight", &VehicleCameraFollow::lookAtHeight)
-            .field("positionSmoothTime", &VehicleCameraFollow::positionSmoothTime)
-            .field("headingSmoothTime", &VehicleCameraFollow::headingSmoothTime)
-            .field("velocityHeadingSpeed", &VehicleCameraFollow::velocityHeadingSpeed)
-            .field("lineOfSightMask", &VehicleCameraFollow::lineOfSightMask)
-            .op("Snap", &VehicleCameraFollow::snap);
-    }
+    static void describe(TypeBuilder<VehicleCameraFollow>& t);
 
 protected:
     void onEnable() override;

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/TypeBuilder.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -373,6 +374,19 @@ void VehicleController::resetVehicle() {
     rpm_ = settings.idleRpm;
     shiftTimer_ = 0;
     steerAngle_ = 0;
+}
+
+void VehicleController::describe(TypeBuilder<VehicleController>& t) {
+    t.field("steerInput", &VehicleController::steerInput)
+        .field("throttleInput", &VehicleController::throttleInput)
+        .field("brakeInput", &VehicleController::brakeInput)
+        .field("handbrakeInput", &VehicleController::handbrakeInput)
+        .field("preset", &VehicleController::preset)
+        .field("customSettings", &VehicleController::customSettings)
+        .field("settings", &VehicleController::settings)
+        .field("wheels", &VehicleController::wheels)
+        .op("ResetVehicle", &VehicleController::resetVehicle)
+        .op("ApplyPreset", &VehicleController::applyPreset);
 }
 
 } // namespace citydrive

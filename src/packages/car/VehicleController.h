@@ -22,7 +22,6 @@
 // wakes unless `customSettings` is set, in which case `settings` is used as given.
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "packages/car/CarSettings.h"
@@ -84,18 +83,7 @@ public:
     // Re-applies `settings` to the body and wheels (after changing them in code).
     void applySettings();
 
-    static void describe(TypeBuilder<VehicleController>& t) {
-        t.field("steerInput", &VehicleController::steerInput)
-            .field("throttleInput", &VehicleController::throttleInput)
-            .field("brakeInput", &VehicleController::brakeInput)
-            .field("handbrakeInput", &VehicleController::handbrakeInput)
-            .field("preset", &VehicleController::preset)
-            .field("customSettings", &VehicleController::customSettings)
-            .field("settings", &VehicleController::settings)
-            .field("wheels", &VehicleController::wheels)
-            .op("ResetVehicle", &VehicleController::resetVehicle)
-            .op("ApplyPreset", &VehicleController::applyPreset);
-    }
+    static void describe(TypeBuilder<VehicleController>& t);
 
 protected:
     void awake() override;

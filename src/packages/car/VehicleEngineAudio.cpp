@@ -1,6 +1,7 @@
 #include "packages/car/VehicleEngineAudio.h"
 
 #include "engine/Math.h"
+#include "engine/TypeBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,16 @@ void VehicleEngineAudio::refresh() {
     src->pitch = currentPitch();
     src->volume = currentVolume();
     src->refresh();
+}
+
+void VehicleEngineAudio::describe(TypeBuilder<VehicleEngineAudio>& t) {
+    t.field("target", &VehicleEngineAudio::target)
+        .field("audioSource", &VehicleEngineAudio::audioSource)
+        .field("minPitch", &VehicleEngineAudio::minPitch)
+        .field("maxPitch", &VehicleEngineAudio::maxPitch)
+        .field("idleVolume", &VehicleEngineAudio::idleVolume)
+        .field("maxVolume", &VehicleEngineAudio::maxVolume)
+        .field("throttleVolumeShare", &VehicleEngineAudio::throttleVolumeShare);
 }
 
 } // namespace citydrive

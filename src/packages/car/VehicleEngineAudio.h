@@ -3,7 +3,6 @@
 // this component is enabled, with pitch from the engine revolutions and volume from the
 // revolutions and the throttle.
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 #include "engine/audio/AudioSource.h"
 #include "packages/car/VehicleController.h"
 
@@ -24,15 +23,7 @@ public:
     float currentPitch() const;
     float currentVolume() const;
 
-    static void describe(TypeBuilder<VehicleEngineAudio>& t) {
-        t.field("target", &VehicleEngineAudio::target)
-            .field("audioSource", &VehicleEngineAudio::audioSource)
-            .field("minPitch", &VehicleEngineAudio::minPitch)
-            .field("maxPitch", &VehicleEngineAudio::maxPitch)
-            .field("idleVolume", &VehicleEngineAudio::idleVolume)
-            .field("maxVolume", &VehicleEngineAudio::maxVolume)
-            .field("throttleVolumeShare", &VehicleEngineAudio::throttleVolumeShare);
-    }
+    static void describe(TypeBuilder<VehicleEngineAudio>& t);
 
 protected:
     void onEnable() override;

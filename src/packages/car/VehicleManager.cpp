@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/TypeBuilder.h"
 
 #include <string>
 
@@ -62,6 +63,18 @@ void VehicleManager::start() {
     for (int i = 0; i < vehicleCount(); ++i)
         if (VehicleController* car = vehicle(i)) disableVehicle(*car);
     if (vehicleCount() > 0) selectVehicle(selectedIndex);
+}
+
+void VehicleManager::describe(TypeBuilder<VehicleManager>& t) {
+    t.field("vehicles", &VehicleManager::vehicles)
+        .field("sharedInput", &VehicleManager::sharedInput)
+        .field("sharedTelemetry", &VehicleManager::sharedTelemetry)
+        .field("sharedCamera", &VehicleManager::sharedCamera)
+        .field("selectedIndex", &VehicleManager::selectedIndex)
+        .op("SelectVehicle", static_cast<void (VehicleManager::*)(int)>(&VehicleManager::selectVehicle))
+        .op("DisableVehicle", static_cast<void (VehicleManager::*)(int)>(&VehicleManager::disableVehicle))
+        .op("SelectNextVehicle", &VehicleManager::selectNextVehicle)
+        .op("SelectPreviousVehicle", &VehicleManager::selectPreviousVehicle);
 }
 
 } // namespace citydrive

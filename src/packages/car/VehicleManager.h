@@ -8,7 +8,6 @@
 // The object of a car is not switched on or off here. At start it disables every car and
 // selects `selectedIndex`; games change that by overriding start().
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 #include "packages/car/VehicleCameraFollow.h"
 #include "packages/car/VehicleController.h"
 #include "packages/car/VehicleStandardInput.h"
@@ -39,17 +38,7 @@ public:
     void selectNextVehicle();
     void selectPreviousVehicle();
 
-    static void describe(TypeBuilder<VehicleManager>& t) {
-        t.field("vehicles", &VehicleManager::vehicles)
-            .field("sharedInput", &VehicleManager::sharedInput)
-            .field("sharedTelemetry", &VehicleManager::sharedTelemetry)
-            .field("sharedCamera", &VehicleManager::sharedCamera)
-            .field("selectedIndex", &VehicleManager::selectedIndex)
-            .op("SelectVehicle", static_cast<void (VehicleManager::*)(int)>(&VehicleManager::selectVehicle))
-            .op("DisableVehicle", static_cast<void (VehicleManager::*)(int)>(&VehicleManager::disableVehicle))
-            .op("SelectNextVehicle", &VehicleManager::selectNextVehicle)
-            .op("SelectPreviousVehicle", &VehicleManager::selectPreviousVehicle);
-    }
+    static void describe(TypeBuilder<VehicleManager>& t);
 
 protected:
     void start() override;

@@ -1,6 +1,7 @@
 #include "packages/car/VehiclePause.h"
 
 #include "engine/GameObject.h"
+#include "engine/TypeBuilder.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "packages/car/VehicleController.h"
@@ -51,6 +52,15 @@ void VehiclePause::leavePause() {
     rb->addForce(m_velocity, ForceMode::VelocityChange);
     rb->addTorque(m_angularVelocity, ForceMode::VelocityChange);
     m_pausedState = false;
+}
+
+void VehiclePause::describe(TypeBuilder<VehiclePause>& t) {
+    t.field("pause", &VehiclePause::pause)
+        .field("key", &VehiclePause::key)
+        .field("m_pausedState", &VehiclePause::m_pausedState)
+        .field("m_velocity", &VehiclePause::m_velocity)
+        .field("m_angularVelocity", &VehiclePause::m_angularVelocity)
+        .op("TogglePause", &VehiclePause::togglePause);
 }
 
 } // namespace citydrive

@@ -11,7 +11,6 @@
 // body nothing is frozen. Games add their windows and ads in the two hooks.
 #include "engine/Component.h"
 #include "engine/KeyCode.h"
-#include "engine/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "packages/car/VehicleController.h"
 
@@ -30,14 +29,7 @@ public:
     VehicleController* vehicle() const { return vehicle_.get(); }
     void togglePause() { pause = !pause; }
 
-    static void describe(TypeBuilder<VehiclePause>& t) {
-        t.field("pause", &VehiclePause::pause)
-            .field("key", &VehiclePause::key)
-            .field("m_pausedState", &VehiclePause::m_pausedState)
-            .field("m_velocity", &VehiclePause::m_velocity)
-            .field("m_angularVelocity", &VehiclePause::m_angularVelocity)
-            .op("TogglePause", &VehiclePause::togglePause);
-    }
+    static void describe(TypeBuilder<VehiclePause>& t);
 
 protected:
     void onEnable() override;

@@ -1,5 +1,6 @@
 #include "packages/car/VehicleStandardInput.h"
 
+#include "engine/TypeBuilder.h"
 #include "packages/input/TouchInput.h"
 
 #include <algorithm>
@@ -93,6 +94,20 @@ void VehicleStandardInput::fixedUpdate() {
         car->resetVehicle();
         m_doReset = false;
     }
+}
+
+void VehicleStandardInput::describe(TypeBuilder<VehicleStandardInput>& t) {
+    t.field("target", &VehicleStandardInput::target)
+        .field("continuousForwardAndReverse", &VehicleStandardInput::continuousForwardAndReverse)
+        .field("throttleAndBrakeInput", &VehicleStandardInput::throttleAndBrakeInput)
+        .field("handbrakeOverridesThrottle", &VehicleStandardInput::handbrakeOverridesThrottle)
+        .field("steerAxis", &VehicleStandardInput::steerAxis)
+        .field("throttleAndBrakeAxis", &VehicleStandardInput::throttleAndBrakeAxis)
+        .field("throttleAxis", &VehicleStandardInput::throttleAxis)
+        .field("brakeAxis", &VehicleStandardInput::brakeAxis)
+        .field("handbrakeAxis", &VehicleStandardInput::handbrakeAxis)
+        .field("resetVehicleKey", &VehicleStandardInput::resetVehicleKey)
+        .field("m_doReset", &VehicleStandardInput::m_doReset);
 }
 
 } // namespace citydrive

@@ -15,7 +15,6 @@
 // readRawInputs(), mapThrottleAndBrake() and writeInputs().
 #include "engine/Component.h"
 #include "engine/KeyCode.h"
-#include "engine/TypeRegistry.h"
 #include "packages/car/VehicleController.h"
 
 #include <string>
@@ -48,19 +47,7 @@ public:
 
     VehicleController* controller() const { return target.get(); }
 
-    static void describe(TypeBuilder<VehicleStandardInput>& t) {
-        t.field("target", &VehicleStandardInput::target)
-            .field("continuousForwardAndReverse", &VehicleStandardInput::continuousForwardAndReverse)
-            .field("throttleAndBrakeInput", &VehicleStandardInput::throttleAndBrakeInput)
-            .field("handbrakeOverridesThrottle", &VehicleStandardInput::handbrakeOverridesThrottle)
-            .field("steerAxis", &VehicleStandardInput::steerAxis)
-            .field("throttleAndBrakeAxis", &VehicleStandardInput::throttleAndBrakeAxis)
-            .field("throttleAxis", &VehicleStandardInput::throttleAxis)
-            .field("brakeAxis", &VehicleStandardInput::brakeAxis)
-            .field("handbrakeAxis", &VehicleStandardInput::handbrakeAxis)
-            .field("resetVehicleKey", &VehicleStandardInput::resetVehicleKey)
-            .field("m_doReset", &VehicleStandardInput::m_doReset);
-    }
+    static void describe(TypeBuilder<VehicleStandardInput>& t);
 
 protected:
     void onEnable() override;

@@ -1,6 +1,7 @@
 #include "packages/car/VehicleTelemetry.h"
 
 #include "engine/Math.h"
+#include "engine/TypeBuilder.h"
 
 #include <cmath>
 
@@ -21,6 +22,13 @@ float VehicleTelemetry::speedAngle() const {
     if (!target) return 0;
     const float share = gaugeMaxSpeed > 0 ? math::clamp01(std::abs(speedKmh()) / gaugeMaxSpeed) : 0.0f;
     return math::lerp(minSpeedAngle, maxSpeedAngle, share);
+}
+
+void VehicleTelemetry::describe(TypeBuilder<VehicleTelemetry>& t) {
+    t.field("target", &VehicleTelemetry::target)
+        .field("minSpeedAngle", &VehicleTelemetry::minSpeedAngle)
+        .field("maxSpeedAngle", &VehicleTelemetry::maxSpeedAngle)
+        .field("gaugeMaxSpeed", &VehicleTelemetry::gaugeMaxSpeed);
 }
 
 } // namespace citydrive

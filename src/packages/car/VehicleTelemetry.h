@@ -2,7 +2,6 @@
 // Readouts of the observed car for the screen: speed, gear, engine revolutions, and the angle
 // of a speedometer needle. `target` may be changed at any time (VehicleManager does).
 #include "engine/Component.h"
-#include "engine/TypeRegistry.h"
 #include "packages/car/VehicleController.h"
 
 namespace citydrive {
@@ -25,12 +24,7 @@ public:
     float throttle() const;
     float speedAngle() const;
 
-    static void describe(TypeBuilder<VehicleTelemetry>& t) {
-        t.field("target", &VehicleTelemetry::target)
-            .field("minSpeedAngle", &VehicleTelemetry::minSpeedAngle)
-            .field("maxSpeedAngle", &VehicleTelemetry::maxSpeedAngle)
-            .field("gaugeMaxSpeed", &VehicleTelemetry::gaugeMaxSpeed);
-    }
+    static void describe(TypeBuilder<VehicleTelemetry>& t);
 
 protected:
     void onEnable() override;

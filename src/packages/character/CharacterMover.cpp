@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/TypeBuilder.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -137,6 +138,16 @@ void CharacterMover::land(Rigidbody& rb, float dt) {
     if (gap >= travel) return;
     v.y = -gap / dt;
     rb.setVelocity(v);
+}
+
+void CharacterMover::describe(TypeBuilder<CharacterMover>& t) {
+    t.field("groundCheckDistance", &CharacterMover::groundCheckDistance)
+        .field("stepOffset", &CharacterMover::stepOffset)
+        .field("maxSlopeAngle", &CharacterMover::maxSlopeAngle)
+        .field("gravityMultiplier", &CharacterMover::gravityMultiplier)
+        .field("moveSpeedMultiplier", &CharacterMover::moveSpeedMultiplier)
+        .field("useRootMotion", &CharacterMover::useRootMotion)
+        .field("animator", &CharacterMover::animator);
 }
 
 } // namespace citydrive

@@ -10,7 +10,6 @@
 // ground counts when its slope is at most `maxSlopeAngle`.
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/TypeRegistry.h"
 #include "engine/animation/Animator.h"
 
 namespace citydrive {
@@ -45,15 +44,7 @@ public:
 
     void onAnimatorMove(Animator& a) override;
 
-    static void describe(TypeBuilder<CharacterMover>& t) {
-        t.field("groundCheckDistance", &CharacterMover::groundCheckDistance)
-            .field("stepOffset", &CharacterMover::stepOffset)
-            .field("maxSlopeAngle", &CharacterMover::maxSlopeAngle)
-            .field("gravityMultiplier", &CharacterMover::gravityMultiplier)
-            .field("moveSpeedMultiplier", &CharacterMover::moveSpeedMultiplier)
-            .field("useRootMotion", &CharacterMover::useRootMotion)
-            .field("animator", &CharacterMover::animator);
-    }
+    static void describe(TypeBuilder<CharacterMover>& t);
 
 protected:
     void awake() override;

@@ -1,5 +1,6 @@
 #include "packages/character/CharacterTypes.h"
 
+#include "engine/TypeBuilder.h"
 #include "packages/character/CharacterMover.h"
 
 namespace citydrive {

@@ -1,6 +1,6 @@
 #include "packages/input/InputTypes.h"
 
-#include "engine/TypeRegistry.h"
+#include "engine/TypeBuilder.h"
 #include "packages/input/OnScreenControl.h"
 
 namespace citydrive {

@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/ProcessValue.h"
+#include "engine/TypeBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
@@ -76,6 +77,13 @@ void OnScreenControl::setHeld(bool h) {
         if (any) Input::setAxisOverride(axis, std::clamp(sum, -1.0f, 1.0f));
         else Input::clearAxisOverride(axis);
     }
+}
+
+void OnScreenControl::describe(TypeBuilder<OnScreenControl>& t) {
+    t.field("axis", &OnScreenControl::axis)
+        .field("axisValue", &OnScreenControl::axisValue)
+        .field("key", &OnScreenControl::key)
+        .field("button", &OnScreenControl::button);
 }
 
 } // namespace citydrive

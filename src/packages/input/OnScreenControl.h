@@ -9,7 +9,6 @@
 
 #include "engine/Component.h"
 #include "engine/KeyCode.h"
-#include "engine/TypeRegistry.h"
 
 namespace citydrive {
 
@@ -23,12 +22,7 @@ public:
 
     bool held() const { return held_; }
 
-    static void describe(TypeBuilder<OnScreenControl>& t) {
-        t.field("axis", &OnScreenControl::axis)
-            .field("axisValue", &OnScreenControl::axisValue)
-            .field("key", &OnScreenControl::key)
-            .field("button", &OnScreenControl::button);
-    }
+    static void describe(TypeBuilder<OnScreenControl>& t);
 
 protected:
     void awake() override;

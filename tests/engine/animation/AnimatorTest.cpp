@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
 #include "engine/Time.h"
+#include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "support/TestWorld.h"

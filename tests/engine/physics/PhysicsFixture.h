@@ -7,7 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
-#include "engine/TypeRegistry.h"
+#include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"

@@ -8,7 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
-#include "engine/TypeRegistry.h"
+#include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/drive/Autopilot.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/World.h"
-#include "engine/TypeRegistry.h"
+#include "engine/TypeBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/BoxCollider.h"
