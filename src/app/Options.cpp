@@ -29,6 +29,7 @@ std::string usageText() {
            "  --scene NAME          start in another scene than MainMenu\n"
            "  --data-dir DIR        where saved progress lives (default $XDG_DATA_HOME/citydrive)\n"
            "  --seed N              random seed (default 1)\n"
+           "  --dump-types          print every component type with its fields and operations (JSON) and exit\n"
            "  --help, --version\n";
 }
 
@@ -49,6 +50,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
+        else if (a == "--dump-types") o.dumpTypes = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--frames") {

@@ -10,6 +10,7 @@ namespace citydrive {
 struct Options {
     bool help = false;
     bool version = false;
+    bool dumpTypes = false;
     bool headless = false;
     bool fullscreen = false;
     std::optional<long> frames;

@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "app/WindowedDriver.h"
 #include "engine/Log.h"
+#include "engine/TypeDump.h"
 
 using namespace citydrive;
 
@@ -25,6 +26,11 @@ int main(int argc, char** argv) {
     }
     if (o.version) {
         std::printf("citydrive %s\n", CITYDRIVE_VERSION);
+        return 0;
+    }
+    if (o.dumpTypes) {
+        registerAllTypes();
+        std::fputs(dumpTypes().c_str(), stdout);
         return 0;
     }
     if (!o.headless && !windowAvailable()) return runWindowedGame(o);

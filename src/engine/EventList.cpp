@@ -112,6 +112,32 @@ void FieldCodec<EventList>::read(EventList& v, const Json& j, LoadContext& ctx) 
     ctx.field = base;
 }
 
+// Each action as a file writes it: the target (object path, with "#Type" for an operation of
+// a component), the operation and its argument.
+void FieldCodec<EventList>::write(const EventList& v, JsonWriter& out) {
+    out.beginList();
+    for (const auto& b : v.bindings()) {
+        out.beginObject();
+        out.key("target");
+        if (b.op) codec::writeComponent(b.component.get(), out);
+        else codec::writeObject(b.object.get(), out);
+        out.member("op", b.op ? std::string_view(b.op->name) : std::string_view("SetActive"));
+        out.key("arg");
+        switch (b.op ? b.op->arg : ArgKind::Bool) {
+        case ArgKind::None: out.null(); break;
+        case ArgKind::Int: out.value(b.arg.i); break;
+        case ArgKind::Float: out.value(b.arg.f); break;
+        case ArgKind::String: out.value(b.arg.s); break;
+        case ArgKind::Bool: out.value(b.arg.b); break;
+        case ArgKind::Object: codec::writeObject(b.arg.object.get(), out); break;
+        }
+        out.endObject();
+    }
+    out.endList();
+}
+
+void FieldCodec<EventList>::kind(JsonWriter& out) { codec::writeKind(out, "actions"); }
+
 void FieldCodec<EventList>::copy(EventList& d, const EventList& s, const CloneContext& ctx) {
     d.bindings() = s.bindings();
     for (auto& b : d.bindings()) {

@@ -39,6 +39,8 @@ template <>
 struct FieldCodec<EventList> {
     static void read(EventList& v, const Json& j, LoadContext& ctx);
     static void copy(EventList& d, const EventList& s, const CloneContext& ctx);
+    static void write(const EventList& v, JsonWriter& out);
+    static void kind(JsonWriter& out);
 };
 
 } // namespace citydrive

@@ -149,5 +149,30 @@ void deferComponent(const Json& j, LoadContext& ctx, bool (*matches)(Component*)
         [assign = std::move(assign), matches, j, where = ctx]() mutable { assign(resolveComponent(j, where, matches)); });
 }
 
+void writeObject(const GameObject* g, JsonWriter& out) {
+    if (g) out.value(g->path());
+    else out.null();
+}
+
+void writeComponent(const Component* c, JsonWriter& out) {
+    if (c) out.value(c->gameObject().path() + "#" + c->typeName());
+    else out.null();
+}
+
+void writeFloats(const float* v, int n, JsonWriter& out) {
+    out.beginList();
+    for (int i = 0; i < n; ++i) out.value(v[i]);
+    out.endList();
+}
+
+void writeKind(JsonWriter& out, std::string_view kind, const std::vector<std::string>* values) {
+    out.member("kind", kind);
+    if (!values) return;
+    out.key("values");
+    out.beginList();
+    for (const auto& v : *values) out.value(v);
+    out.endList();
+}
+
 } // namespace codec
 } // namespace citydrive

@@ -1,8 +1,15 @@
 #pragma once
-// How a field of a given C++ type is read from a scene file and copied when an object is
-// instantiated. Extend by specialising FieldCodec<T>:
+// How a field of a given C++ type is read from a scene file, copied when an object is
+// instantiated, and described in the type dump. Extend by specialising FieldCodec<T>:
 //   static void read(T& v, const Json& j, LoadContext& ctx);   // file value -> field (errors via ctx)
 //   static void copy(T& d, const T& s, const CloneContext& ctx); // instantiate
+//   static void write(const T& v, JsonWriter& out);              // field -> file value
+//   static void kind(JsonWriter& out);   // the members of the kind's description: "kind": "float",
+//                                        // and for some kinds more ("item", "fields", "values", "type")
+// Kinds: bool, int, enum, float, string, vec2, vec3, vec4, rotation (Euler degrees), color,
+// object and transform (object paths), component ("type": the component type), resource
+// ("of": what is loaded by name), list ("item"), struct ("fields", each {name, kind..., default}),
+// actions (event lists), and the custom kinds of the codecs elsewhere.
 // The templates here look at file values only through the codec:: functions (FieldCodec.cpp),
 // so that the sources that describe components compile without the JSON library.
 #include <functional>
@@ -15,6 +22,7 @@
 #include "engine/Component.h"
 #include "engine/FieldContext.h"
 #include "engine/GameObject.h"
+#include "engine/JsonWriter.h"
 #include "engine/Math.h"
 
 namespace citydrive {
@@ -56,18 +64,33 @@ GameObject* resolveObject(const Json& j, LoadContext& ctx);
 // after '#', or the first one on the object for which `matches` holds.
 void deferObject(const Json& j, LoadContext& ctx, std::function<void(GameObject*)> assign);
 void deferComponent(const Json& j, LoadContext& ctx, bool (*matches)(Component*), std::function<void(Component*)> assign);
+
+// Writing values: an object as its path, a component as "path#Type", null when empty.
+void writeObject(const GameObject* g, JsonWriter& out);
+void writeComponent(const Component* c, JsonWriter& out);
+void writeFloats(const float* v, int n, JsonWriter& out);
+// {"kind": kind} and, when the list is given, "values": the names a scene may write.
+void writeKind(JsonWriter& out, std::string_view kind, const std::vector<std::string>* values = nullptr);
 } // namespace codec
+
+// One member of a struct-like value in a kind's "fields": {"name", kind..., "default"}.
+template <class M>
+void describeMember(JsonWriter& out, std::string_view name, const M& defaultValue);
 
 template <>
 struct FieldCodec<bool> {
     static void read(bool& v, const Json& j, LoadContext& ctx);
     static void copy(bool& d, const bool& s, const CloneContext&) { d = s; }
+    static void write(const bool& v, JsonWriter& out) { out.value(v); }
+    static void kind(JsonWriter& out) { codec::writeKind(out, "bool"); }
 };
 
 template <>
 struct FieldCodec<int> {
     static void read(int& v, const Json& j, LoadContext& ctx) { v = codec::readInt(j, ctx); }
     static void copy(int& d, const int& s, const CloneContext&) { d = s; }
+    static void write(const int& v, JsonWriter& out) { out.value(v); }
+    static void kind(JsonWriter& out) { codec::writeKind(out, "int"); }
 };
 
 template <class E>
@@ -76,34 +99,46 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         v = static_cast<E>(codec::readInt(j, ctx, "a whole number (enumeration value)"));
     }
     static void copy(E& d, const E& s, const CloneContext&) { d = s; }
+    static void write(const E& v, JsonWriter& out) { out.value(static_cast<int>(v)); }
+    static void kind(JsonWriter& out) { codec::writeKind(out, "enum"); }
 };
 
 template <>
 struct FieldCodec<float> {
     static void read(float& v, const Json& j, LoadContext& ctx) { v = codec::readFloat(j, ctx); }
     static void copy(float& d, const float& s, const CloneContext&) { d = s; }
+    static void write(const float& v, JsonWriter& out) { out.value(v); }
+    static void kind(JsonWriter& out) { codec::writeKind(out, "float"); }
 };
 
 template <>
 struct FieldCodec<std::string> {
     static void read(std::string& v, const Json& j, LoadContext& ctx) { v = codec::readString(j, ctx); }
     static void copy(std::string& d, const std::string& s, const CloneContext&) { d = s; }
+    static void write(const std::string& v, JsonWriter& out) { out.value(v); }
+    static void kind(JsonWriter& out) { codec::writeKind(out, "string"); }
 };
 
 template <>
 struct FieldCodec<Vec2> {
     static void read(Vec2& v, const Json& j, LoadContext& ctx) { codec::readFloats(&v.x, 2, j, ctx); }
     static void copy(Vec2& d, const Vec2& s, const CloneContext&) { d = s; }
+    static void write(const Vec2& v, JsonWriter& out) { codec::writeFloats(&v.x, 2, out); }
+    static void kind(JsonWriter& out) { codec::writeKind(out, "vec2"); }
 };
 template <>
 struct FieldCodec<Vec3> {
     static void read(Vec3& v, const Json& j, LoadContext& ctx) { codec::readFloats(&v.x, 3, j, ctx); }
     static void copy(Vec3& d, const Vec3& s, const CloneContext&) { d = s; }
+    static void write(const Vec3& v, JsonWriter& out) { codec::writeFloats(&v.x, 3, out); }
+    static void kind(JsonWriter& out) { codec::writeKind(out, "vec3"); }
 };
 template <>
 struct FieldCodec<Vec4> {
     static void read(Vec4& v, const Json& j, LoadContext& ctx) { codec::readFloats(&v.x, 4, j, ctx); }
     static void copy(Vec4& d, const Vec4& s, const CloneContext&) { d = s; }
+    static void write(const Vec4& v, JsonWriter& out) { codec::writeFloats(&v.x, 4, out); }
+    static void kind(JsonWriter& out) { codec::writeKind(out, "vec4"); }
 };
 // Rotations are written as Euler angles in degrees.
 template <>
@@ -114,11 +149,18 @@ struct FieldCodec<Quat> {
         v = math::fromEuler(e);
     }
     static void copy(Quat& d, const Quat& s, const CloneContext&) { d = s; }
+    static void write(const Quat& v, JsonWriter& out) {
+        const Vec3 e = math::toEuler(v);
+        codec::writeFloats(&e.x, 3, out);
+    }
+    static void kind(JsonWriter& out) { codec::writeKind(out, "rotation"); }
 };
 template <>
 struct FieldCodec<Color> {
     static void read(Color& v, const Json& j, LoadContext& ctx) { v = codec::readColor(j, ctx); }
     static void copy(Color& d, const Color& s, const CloneContext&) { d = s; }
+    static void write(const Color& v, JsonWriter& out) { codec::writeFloats(&v.r, 4, out); }
+    static void kind(JsonWriter& out) { codec::writeKind(out, "color"); }
 };
 
 // Object references: "/Canvas/Phone" (from the scene root) or a path relative to the object.
@@ -128,6 +170,8 @@ struct FieldCodec<Ref<GameObject>> {
         codec::deferObject(j, ctx, [&v](GameObject* g) { v = g; });
     }
     static void copy(Ref<GameObject>& d, const Ref<GameObject>& s, const CloneContext& ctx) { d = ctx.remap(s.get()); }
+    static void write(const Ref<GameObject>& v, JsonWriter& out) { codec::writeObject(v.get(), out); }
+    static void kind(JsonWriter& out) { codec::writeKind(out, "object"); }
 };
 
 template <>
@@ -136,6 +180,10 @@ struct FieldCodec<Ref<Transform>> {
         codec::deferObject(j, ctx, [&v](GameObject* g) { v = g ? &g->transform() : nullptr; });
     }
     static void copy(Ref<Transform>& d, const Ref<Transform>& s, const CloneContext& ctx) { d = ctx.remap(s.get()); }
+    static void write(const Ref<Transform>& v, JsonWriter& out) {
+        codec::writeObject(v ? &v->gameObject() : nullptr, out);
+    }
+    static void kind(JsonWriter& out) { codec::writeKind(out, "transform"); }
 };
 
 // Component references: "/Home#LevelManager", or "/Home" for the first component of the
@@ -148,6 +196,18 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
             [&v](Component* c) { v = static_cast<C*>(c); });
     }
     static void copy(Ref<C>& d, const Ref<C>& s, const CloneContext& ctx) { d = ctx.remap(s.get()); }
+    static void write(const Ref<C>& v, JsonWriter& out) { codec::writeComponent(v.get(), out); }
+    // The registered type the reference wants ("Component" for a base class no scene names).
+    static void kind(JsonWriter& out) {
+        codec::writeKind(out, "component");
+        if constexpr (requires { typename C::ComponentClass; }) {
+            if constexpr (std::is_same_v<typename C::ComponentClass, C>) {
+                out.member("type", C::kTypeName);
+                return;
+            }
+        }
+        out.member("type", "Component");
+    }
 };
 
 // Shared resources loaded by name (clips, sprites, meshes): the type offers `load(name)`
@@ -164,6 +224,14 @@ struct FieldCodec<std::shared_ptr<const A>, std::void_t<decltype(A::load(std::st
         if (!v) ctx.fail("no resource named \"" + name + "\"");
     }
     static void copy(std::shared_ptr<const A>& d, const std::shared_ptr<const A>& s, const CloneContext&) { d = s; }
+    static void write(const std::shared_ptr<const A>& v, JsonWriter& out) {
+        if (v) out.value(v->name);
+        else out.null();
+    }
+    static void kind(JsonWriter& out) {
+        codec::writeKind(out, "resource");
+        out.member("of", A::kResourceKind);
+    }
 };
 
 template <class T>
@@ -183,6 +251,18 @@ struct FieldCodec<std::vector<T>> {
         d.resize(s.size());
         for (std::size_t i = 0; i < s.size(); ++i) FieldCodec<T>::copy(d[i], s[i], ctx);
     }
+    static void write(const std::vector<T>& v, JsonWriter& out) {
+        out.beginList();
+        for (const T& x : v) FieldCodec<T>::write(x, out);
+        out.endList();
+    }
+    static void kind(JsonWriter& out) {
+        codec::writeKind(out, "list");
+        out.key("item");
+        out.beginObject();
+        FieldCodec<T>::kind(out);
+        out.endObject();
+    }
 };
 
 template <class S>
@@ -192,6 +272,8 @@ public:
         std::string name;
         std::function<void(S&, const Json&, LoadContext&)> read;
         std::function<void(S&, const S&, const CloneContext&)> copy;
+        std::function<void(const S&, JsonWriter&)> write;
+        void (*kind)(JsonWriter&);
     };
     template <class M>
     StructBuilder& field(std::string name, M S::*member) {
@@ -199,7 +281,9 @@ public:
                                [member](S& s, const Json& j, LoadContext& ctx) { FieldCodec<M>::read(s.*member, j, ctx); },
                                [member](S& d, const S& s, const CloneContext& ctx) {
                                    FieldCodec<M>::copy(d.*member, s.*member, ctx);
-                               }});
+                               },
+                               [member](const S& s, JsonWriter& out) { FieldCodec<M>::write(s.*member, out); },
+                               &FieldCodec<M>::kind});
         return *this;
     }
     std::vector<Field> fields;
@@ -230,6 +314,40 @@ struct FieldCodec<S, std::enable_if_t<HasStructDescribe<S>::value>> {
     static void copy(S& d, const S& s, const CloneContext& ctx) {
         for (const auto& f : layout().fields) f.copy(d, s, ctx);
     }
+    static void write(const S& v, JsonWriter& out) {
+        out.beginObject();
+        for (const auto& f : layout().fields) {
+            out.key(f.name);
+            f.write(v, out);
+        }
+        out.endObject();
+    }
+    // Each field with the default of a default-made S.
+    static void kind(JsonWriter& out) {
+        codec::writeKind(out, "struct");
+        out.key("fields");
+        out.beginList();
+        const S defaults{};
+        for (const auto& f : layout().fields) {
+            out.beginObject();
+            out.member("name", f.name);
+            f.kind(out);
+            out.key("default");
+            f.write(defaults, out);
+            out.endObject();
+        }
+        out.endList();
+    }
 };
+
+template <class M>
+void describeMember(JsonWriter& out, std::string_view name, const M& defaultValue) {
+    out.beginObject();
+    out.member("name", name);
+    FieldCodec<M>::kind(out);
+    out.key("default");
+    FieldCodec<M>::write(defaultValue, out);
+    out.endObject();
+}
 
 } // namespace citydrive

@@ -35,6 +35,10 @@ public:
         f.copy = [member](Component& dst, const Component& src, const CloneContext& ctx) {
             FieldCodec<M>::copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, ctx);
         };
+        f.write = [member](const Component& c, JsonWriter& out) {
+            FieldCodec<M>::write(static_cast<const T&>(c).*member, out);
+        };
+        f.kind = &FieldCodec<M>::kind;
         info_.fields.push_back(std::move(f));
         return *this;
     }

@@ -43,10 +43,15 @@ struct OpInfo {
     std::function<void(Component&, const OpArg&)> call;
 };
 
+class JsonWriter;
+
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const Json&, LoadContext&)> read;
     std::function<void(Component&, const Component&, const CloneContext&)> copy;
+    // The field's value as a file would write it, and its kind's description (FieldCodec.h).
+    std::function<void(const Component&, JsonWriter&)> write;
+    void (*kind)(JsonWriter&) = nullptr;
 };
 
 class TypeInfo {

@@ -27,17 +27,30 @@ Component* findReceiver(GameObject& object, const std::string& function, const O
 }
 } // namespace
 
+namespace {
+constexpr std::pair<const char*, AnimatedProperty> kProperties[] = {{"localPosition", AnimatedProperty::LocalPosition},
+                                                                    {"localRotation", AnimatedProperty::LocalRotation},
+                                                                    {"localScale", AnimatedProperty::LocalScale},
+                                                                    {"active", AnimatedProperty::Active}};
+constexpr std::pair<const char*, KeyInterpolation> kInterpolations[] = {{"linear", KeyInterpolation::Linear},
+                                                                        {"constant", KeyInterpolation::Constant}};
+} // namespace
+
 void FieldCodec<AnimatedProperty>::read(AnimatedProperty& v, const Json& j, LoadContext& ctx) {
-    codec::readNamedEnum(v, j, ctx,
-                         {{"localPosition", AnimatedProperty::LocalPosition},
-                          {"localRotation", AnimatedProperty::LocalRotation},
-                          {"localScale", AnimatedProperty::LocalScale},
-                          {"active", AnimatedProperty::Active}});
+    codec::readNamedEnum<AnimatedProperty>(v, j, ctx, kProperties);
 }
+void FieldCodec<AnimatedProperty>::write(const AnimatedProperty& v, JsonWriter& out) {
+    codec::writeNamedEnum<AnimatedProperty>(v, out, kProperties);
+}
+void FieldCodec<AnimatedProperty>::kind(JsonWriter& out) { codec::namedEnumKind<AnimatedProperty>(out, kProperties); }
 
 void FieldCodec<KeyInterpolation>::read(KeyInterpolation& v, const Json& j, LoadContext& ctx) {
-    codec::readNamedEnum(v, j, ctx, {{"linear", KeyInterpolation::Linear}, {"constant", KeyInterpolation::Constant}});
+    codec::readNamedEnum<KeyInterpolation>(v, j, ctx, kInterpolations);
 }
+void FieldCodec<KeyInterpolation>::write(const KeyInterpolation& v, JsonWriter& out) {
+    codec::writeNamedEnum<KeyInterpolation>(v, out, kInterpolations);
+}
+void FieldCodec<KeyInterpolation>::kind(JsonWriter& out) { codec::namedEnumKind<KeyInterpolation>(out, kInterpolations); }
 
 void FieldCodec<AnimationKey>::read(AnimationKey& v, const Json& j, LoadContext& ctx) {
     if (!j.is_object()) codec::wrongType(j, "a key {\"time\", \"value\"}", ctx);
@@ -53,6 +66,29 @@ void FieldCodec<AnimationKey>::read(AnimationKey& v, const Json& j, LoadContext&
     else codec::readFloats(&v.value.x, 3, value, ctx);
 }
 
+void FieldCodec<AnimationKey>::write(const AnimationKey& v, JsonWriter& out) {
+    out.beginObject();
+    out.member("time", v.time);
+    out.key("value");
+    codec::writeFloats(&v.value.x, 3, out);
+    out.endObject();
+}
+
+// The value is a number, true/false or a list of three numbers, by the track's property.
+void FieldCodec<AnimationKey>::kind(JsonWriter& out) {
+    codec::writeKind(out, "struct");
+    out.key("fields");
+    out.beginList();
+    describeMember(out, "time", 0.0f);
+    out.beginObject();
+    out.member("name", "value");
+    out.member("kind", "any");
+    out.key("default");
+    out.value(0.0f);
+    out.endObject();
+    out.endList();
+}
+
 void FieldCodec<AnimationPath>::read(AnimationPath& v, const Json& j, LoadContext& ctx) {
     if (!j.is_string()) codec::wrongType(j, "a path below the animator's object", ctx);
     v.path = j.get<std::string>();
@@ -64,6 +100,9 @@ void FieldCodec<AnimationPath>::read(AnimationPath& v, const Json& j, LoadContex
             where.fail("no object at \"" + path + "\" below the animator's object");
     });
 }
+
+void FieldCodec<AnimationPath>::write(const AnimationPath& v, JsonWriter& out) { out.value(v.path); }
+void FieldCodec<AnimationPath>::kind(JsonWriter& out) { codec::writeKind(out, "path"); }
 
 void FieldCodec<AnimationEvent>::read(AnimationEvent& v, const Json& j, LoadContext& ctx) {
     if (!j.is_object()) codec::wrongType(j, "an event {\"time\", \"function\"}", ctx);
@@ -105,6 +144,41 @@ void FieldCodec<AnimationEvent>::read(AnimationEvent& v, const Json& j, LoadCont
 void FieldCodec<AnimationEvent>::copy(AnimationEvent& d, const AnimationEvent& s, const CloneContext& ctx) {
     d = s;
     d.target = ctx.remap(s.target.get());
+}
+
+void FieldCodec<AnimationEvent>::write(const AnimationEvent& v, JsonWriter& out) {
+    out.beginObject();
+    out.member("time", v.time);
+    out.member("function", v.function);
+    out.key("target");
+    codec::writeObject(v.target.get(), out);
+    out.member("intParameter", v.intParameter);
+    out.member("floatParameter", v.floatParameter);
+    out.member("stringParameter", v.stringParameter);
+    out.member("boolParameter", v.boolParameter);
+    out.endObject();
+}
+
+// "function" names an operation of a component on the target (the animator's object when
+// there is no target).
+void FieldCodec<AnimationEvent>::kind(JsonWriter& out) {
+    const AnimationEvent d;
+    codec::writeKind(out, "struct");
+    out.key("fields");
+    out.beginList();
+    describeMember(out, "time", d.time);
+    out.beginObject();
+    out.member("name", "function");
+    out.member("kind", "operation");
+    out.key("default");
+    out.value(d.function);
+    out.endObject();
+    describeMember(out, "target", d.target);
+    describeMember(out, "intParameter", d.intParameter);
+    describeMember(out, "floatParameter", d.floatParameter);
+    describeMember(out, "stringParameter", d.stringParameter);
+    describeMember(out, "boolParameter", d.boolParameter);
+    out.endList();
 }
 
 bool AnimationEvent::fire(GameObject& animatorObject) const {

@@ -32,11 +32,15 @@ template <>
 struct FieldCodec<AnimatedProperty> {
     static void read(AnimatedProperty& v, const Json& j, LoadContext& ctx);
     static void copy(AnimatedProperty& d, const AnimatedProperty& s, const CloneContext&) { d = s; }
+    static void write(const AnimatedProperty& v, JsonWriter& out);
+    static void kind(JsonWriter& out);
 };
 template <>
 struct FieldCodec<KeyInterpolation> {
     static void read(KeyInterpolation& v, const Json& j, LoadContext& ctx);
     static void copy(KeyInterpolation& d, const KeyInterpolation& s, const CloneContext&) { d = s; }
+    static void write(const KeyInterpolation& v, JsonWriter& out);
+    static void kind(JsonWriter& out);
 };
 
 // A key: a time in seconds and a value (x only for "active": above 0.5 is on). In files the
@@ -50,6 +54,8 @@ template <>
 struct FieldCodec<AnimationKey> {
     static void read(AnimationKey& v, const Json& j, LoadContext& ctx);
     static void copy(AnimationKey& d, const AnimationKey& s, const CloneContext&) { d = s; }
+    static void write(const AnimationKey& v, JsonWriter& out);
+    static void kind(JsonWriter& out);
 };
 
 // A path below the animator's object; checked against the scene when the file is loaded.
@@ -61,6 +67,8 @@ template <>
 struct FieldCodec<AnimationPath> {
     static void read(AnimationPath& v, const Json& j, LoadContext& ctx);
     static void copy(AnimationPath& d, const AnimationPath& s, const CloneContext&) { d = s; }
+    static void write(const AnimationPath& v, JsonWriter& out);
+    static void kind(JsonWriter& out);
 };
 
 struct AnimationTrack {
@@ -99,6 +107,8 @@ template <>
 struct FieldCodec<AnimationEvent> {
     static void read(AnimationEvent& v, const Json& j, LoadContext& ctx);
     static void copy(AnimationEvent& d, const AnimationEvent& s, const CloneContext& ctx);
+    static void write(const AnimationEvent& v, JsonWriter& out);
+    static void kind(JsonWriter& out);
 };
 
 struct AnimationClip {

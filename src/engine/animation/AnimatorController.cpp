@@ -12,6 +12,14 @@ namespace {
 bool isNumericType(AnimatorParameterType t) { return t == AnimatorParameterType::Float || t == AnimatorParameterType::Int; }
 bool isSwitchType(AnimatorParameterType t) { return t == AnimatorParameterType::Bool || t == AnimatorParameterType::Trigger; }
 
+constexpr std::pair<const char*, AnimatorParameterType> kParameterTypes[] = {{"Float", AnimatorParameterType::Float},
+                                                                            {"Int", AnimatorParameterType::Int},
+                                                                            {"Bool", AnimatorParameterType::Bool},
+                                                                            {"Trigger", AnimatorParameterType::Trigger}};
+constexpr std::pair<const char*, ConditionMode> kConditionModes[] = {
+    {"If", ConditionMode::If},       {"IfNot", ConditionMode::IfNot},   {"Greater", ConditionMode::Greater},
+    {"Less", ConditionMode::Less},   {"Equals", ConditionMode::Equals}, {"NotEqual", ConditionMode::NotEqual}};
+
 const AnimatorState* findState(const AnimatorLayer& layer, std::string_view name) {
     for (const auto& s : layer.states)
         if (s.name == name) return &s;
@@ -28,11 +36,7 @@ void FieldCodec<AnimatorParameter>::read(AnimatorParameter& v, const Json& j, Lo
         ctx.fail("an animator parameter needs a \"name\"");
     v.name = j["name"].get<std::string>();
     if (!j.contains("type")) ctx.fail("the animator parameter \"" + v.name + "\" needs a \"type\"");
-    codec::readNamedEnum(v.type, j["type"], ctx,
-                         {{"Float", AnimatorParameterType::Float},
-                          {"Int", AnimatorParameterType::Int},
-                          {"Bool", AnimatorParameterType::Bool},
-                          {"Trigger", AnimatorParameterType::Trigger}});
+    codec::readNamedEnum<AnimatorParameterType>(v.type, j["type"], ctx, kParameterTypes);
     if (!j.contains("default")) return;
     const Json& d = j["default"];
     switch (v.type) {
@@ -43,15 +47,47 @@ void FieldCodec<AnimatorParameter>::read(AnimatorParameter& v, const Json& j, Lo
     }
 }
 
-void FieldCodec<ConditionMode>::read(ConditionMode& v, const Json& j, LoadContext& ctx) {
-    codec::readNamedEnum(v, j, ctx,
-                         {{"If", ConditionMode::If},
-                          {"IfNot", ConditionMode::IfNot},
-                          {"Greater", ConditionMode::Greater},
-                          {"Less", ConditionMode::Less},
-                          {"Equals", ConditionMode::Equals},
-                          {"NotEqual", ConditionMode::NotEqual}});
+void FieldCodec<AnimatorParameter>::write(const AnimatorParameter& v, JsonWriter& out) {
+    out.beginObject();
+    out.member("name", v.name);
+    out.key("type");
+    codec::writeNamedEnum<AnimatorParameterType>(v.type, out, kParameterTypes);
+    out.key("default");
+    switch (v.type) {
+    case AnimatorParameterType::Float: out.value(v.defaultFloat); break;
+    case AnimatorParameterType::Int: out.value(v.defaultInt); break;
+    case AnimatorParameterType::Bool:
+    case AnimatorParameterType::Trigger: out.value(v.defaultBool); break;
+    }
+    out.endObject();
 }
+
+// "default" is a number or true/false, by the parameter's type.
+void FieldCodec<AnimatorParameter>::kind(JsonWriter& out) {
+    codec::writeKind(out, "struct");
+    out.key("fields");
+    out.beginList();
+    describeMember(out, "name", std::string());
+    out.beginObject();
+    out.member("name", "type");
+    codec::namedEnumKind<AnimatorParameterType>(out, kParameterTypes);
+    out.member("default", "Float");
+    out.endObject();
+    out.beginObject();
+    out.member("name", "default");
+    out.member("kind", "any");
+    out.member("default", 0);
+    out.endObject();
+    out.endList();
+}
+
+void FieldCodec<ConditionMode>::read(ConditionMode& v, const Json& j, LoadContext& ctx) {
+    codec::readNamedEnum<ConditionMode>(v, j, ctx, kConditionModes);
+}
+void FieldCodec<ConditionMode>::write(const ConditionMode& v, JsonWriter& out) {
+    codec::writeNamedEnum<ConditionMode>(v, out, kConditionModes);
+}
+void FieldCodec<ConditionMode>::kind(JsonWriter& out) { codec::namedEnumKind<ConditionMode>(out, kConditionModes); }
 
 void FieldCodec<AnimatorController>::read(AnimatorController& v, const Json& j, LoadContext& ctx) {
     if (j.is_string()) {
@@ -85,6 +121,39 @@ void FieldCodec<AnimatorController>::copy(AnimatorController& d, const AnimatorC
     d.turnSpeed = s.turnSpeed;
     // Clips hold event targets that must point into the copied tree.
     FieldCodec<std::vector<AnimationClip>>::copy(d.clips, s.clips, ctx);
+}
+
+void FieldCodec<AnimatorController>::write(const AnimatorController& v, JsonWriter& out) {
+    out.beginObject();
+    out.key("parameters");
+    FieldCodec<std::vector<AnimatorParameter>>::write(v.parameters, out);
+    out.key("clips");
+    FieldCodec<std::vector<AnimationClip>>::write(v.clips, out);
+    out.key("layers");
+    FieldCodec<std::vector<AnimatorLayer>>::write(v.layers, out);
+    out.member("walkSpeed", v.walkSpeed);
+    out.member("runSpeed", v.runSpeed);
+    out.member("turnSpeed", v.turnSpeed);
+    out.endObject();
+}
+
+// Its fields, or (as "builtIn" lists) the name of a built-in controller instead.
+void FieldCodec<AnimatorController>::kind(JsonWriter& out) {
+    const AnimatorController d;
+    codec::writeKind(out, "struct");
+    out.key("fields");
+    out.beginList();
+    describeMember(out, "parameters", d.parameters);
+    describeMember(out, "clips", d.clips);
+    describeMember(out, "layers", d.layers);
+    describeMember(out, "walkSpeed", d.walkSpeed);
+    describeMember(out, "runSpeed", d.runSpeed);
+    describeMember(out, "turnSpeed", d.turnSpeed);
+    out.endList();
+    out.key("builtIn");
+    out.beginList();
+    for (const auto& name : AnimatorController::builtInNames()) out.value(name);
+    out.endList();
 }
 
 const AnimationClip* AnimatorController::findClip(std::string_view name) const {
@@ -172,8 +241,13 @@ AnimatorController AnimatorController::locomotion() {
     return c;
 }
 
+const std::vector<std::string>& AnimatorController::builtInNames() {
+    static const std::vector<std::string> names{"Locomotion"};
+    return names;
+}
+
 bool AnimatorController::builtIn(std::string_view name, AnimatorController& out) {
-    if (name == "Locomotion") {
+    if (name == builtInNames()[0]) {
         out = locomotion();
         return true;
     }

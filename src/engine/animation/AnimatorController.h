@@ -46,6 +46,8 @@ template <>
 struct FieldCodec<AnimatorParameter> {
     static void read(AnimatorParameter& v, const Json& j, LoadContext& ctx);
     static void copy(AnimatorParameter& d, const AnimatorParameter& s, const CloneContext&) { d = s; }
+    static void write(const AnimatorParameter& v, JsonWriter& out);
+    static void kind(JsonWriter& out);
 };
 
 // If / IfNot test a bool or trigger; Greater / Less a float or int; Equals / NotEqual an int.
@@ -55,6 +57,8 @@ template <>
 struct FieldCodec<ConditionMode> {
     static void read(ConditionMode& v, const Json& j, LoadContext& ctx);
     static void copy(ConditionMode& d, const ConditionMode& s, const CloneContext&) { d = s; }
+    static void write(const ConditionMode& v, JsonWriter& out);
+    static void kind(JsonWriter& out);
 };
 
 struct AnimatorCondition {
@@ -146,12 +150,15 @@ struct AnimatorController {
     static AnimatorController locomotion();
     // A built-in controller by name; false when there is none.
     static bool builtIn(std::string_view name, AnimatorController& out);
+    static const std::vector<std::string>& builtInNames();
 };
 
 template <>
 struct FieldCodec<AnimatorController> {
     static void read(AnimatorController& v, const Json& j, LoadContext& ctx);
     static void copy(AnimatorController& d, const AnimatorController& s, const CloneContext& ctx);
+    static void write(const AnimatorController& v, JsonWriter& out);
+    static void kind(JsonWriter& out);
 };
 
 } // namespace citydrive

@@ -10,6 +10,8 @@ namespace citydrive {
 
 class AudioClip {
 public:
+    static constexpr const char* kResourceKind = "sound"; // what a clip field names (type dump)
+
     std::string name;
     int sampleRate = 44100;
     int channels = 1;

@@ -42,4 +42,15 @@ void readTextureName(TextureName& v, const Json& j, LoadContext& ctx) {
 }
 } // namespace codec
 
+void FieldCodec<MeshName>::write(const MeshName& v, JsonWriter& out) { out.value(std::string_view(v)); }
+void FieldCodec<MeshName>::kind(JsonWriter& out) { codec::writeKind(out, "mesh", &MeshLibrary::names()); }
+
+void FieldCodec<TextureName>::write(const TextureName& v, JsonWriter& out) { out.value(std::string_view(v)); }
+// "" (no texture) is a texture field's value too.
+void FieldCodec<TextureName>::kind(JsonWriter& out) {
+    std::vector<std::string> values{""};
+    values.insert(values.end(), textureNames().begin(), textureNames().end());
+    codec::writeKind(out, "texture", &values);
+}
+
 } // namespace citydrive

@@ -33,12 +33,16 @@ template <>
 struct FieldCodec<MeshName> {
     static void read(MeshName& v, const Json& j, LoadContext& ctx) { codec::readMeshName(v, j, ctx); }
     static void copy(MeshName& d, const MeshName& s, const CloneContext&) { d = s; }
+    static void write(const MeshName& v, JsonWriter& out);
+    static void kind(JsonWriter& out);
 };
 
 template <>
 struct FieldCodec<TextureName> {
     static void read(TextureName& v, const Json& j, LoadContext& ctx) { codec::readTextureName(v, j, ctx); }
     static void copy(TextureName& d, const TextureName& s, const CloneContext&) { d = s; }
+    static void write(const TextureName& v, JsonWriter& out);
+    static void kind(JsonWriter& out);
 };
 
 } // namespace citydrive

@@ -120,6 +120,14 @@ void readCarPreset(CarPreset& v, const Json& j, LoadContext& ctx) {
 }
 } // namespace codec
 
+void FieldCodec<CarPreset>::write(const CarPreset& v, JsonWriter& out) { out.value(carPresetName(v)); }
+
+// Written by name; an index (0 to 4) reads too.
+void FieldCodec<CarPreset>::kind(JsonWriter& out) {
+    const std::vector<std::string> names(kNames.begin(), kNames.end());
+    codec::writeKind(out, "enum", &names);
+}
+
 CarSettings CarSettings::preset(int index) { return makePreset(std::clamp(index, 0, kPresetCount - 1)); }
 
 float CarSettings::speedAtRpm(int gear, float rpm) const {

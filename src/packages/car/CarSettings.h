@@ -28,6 +28,8 @@ void readCarPreset(CarPreset& v, const Json& j, LoadContext& ctx);
 template <> struct FieldCodec<CarPreset> {
     static void read(CarPreset& v, const Json& j, LoadContext& ctx) { codec::readCarPreset(v, j, ctx); }
     static void copy(CarPreset& d, const CarPreset& s, const CloneContext&) { d = s; }
+    static void write(const CarPreset& v, JsonWriter& out);
+    static void kind(JsonWriter& out);
 };
 
 struct CarSettings {
