@@ -5,9 +5,10 @@ area, a stunt park with a ramp, the airport behind its gate, the road graph the 
 drives on, the player's car and camera, and the missions with their windows and checkpoint
 chains.
 
-Component types the game does not register yet are left out (see city/types.py), so the
-files always load with the game as it stands. Run it from anywhere: python3 tools/scenes/city.py
-Pass --stats to print the object counts.
+Every type, field and operation written is checked against the component types the built
+game registers (tools/scenes/registry.py; build the game first); nothing is written when one is
+unknown. Run it from anywhere: python3 tools/scenes/city.py. Pass --stats to print the object
+counts.
 """
 import json
 import os
@@ -15,15 +16,14 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import registry  # noqa: E402
 from city import roads as R  # noqa: E402
-from city import types as T  # noqa: E402
 from city import world as W  # noqa: E402
 from city import drive as D  # noqa: E402
 from city import missions as M  # noqa: E402
 
-ROOT = T.ROOT
-SCENES = os.path.join(ROOT, "assets", "scenes")
-TEMPLATES = os.path.join(ROOT, "assets", "templates")
+SCENES = registry.SCENES
+TEMPLATES = registry.TEMPLATES
 
 SETTINGS = {
     "sunDirection": [-0.45, -1.0, 0.55],
@@ -35,11 +35,10 @@ SETTINGS = {
 }
 
 
-def build(types):
-    p = W.Parts(types)
+def build():
+    p = W.Parts()
     g = R.build_graph()
     temps = W.templates(p)
-    temps.update(M.templates(p, types))
     objects = [
         W.ground(p),
         W.road_pieces(p, g),
@@ -47,11 +46,11 @@ def build(types):
         W.home_area(p),
         W.stunt_park(p),
         W.airport(p),
-        W.gate(p, types),
+        W.gate(p),
         W.road_graph(g),
     ]
-    objects += D.player(p, types, M.arrows() if M.enabled(types) else None)
-    objects += M.mission_objects(p, types, g)
+    objects += D.player(M.arrows())
+    objects += M.mission_objects(p, g)
     return temps, {"scene": "City", "settings": SETTINGS, "objects": objects}
 
 
@@ -77,23 +76,30 @@ def dumps(v, indent=0):
     return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
 
 
-def write_json(path, doc):
-    with open(path, "w") as f:
-        f.write(dumps(doc))
-        f.write("\n")
+def file_text(doc):
+    return dumps(doc) + "\n"
 
 
-def main():
-    types = T.registered_types()
-    temps, scene = build(types)
+def documents():
+    """{path below the repository: document} of every file this generator writes."""
+    temps, scene = build()
+    docs = {os.path.join("assets", "templates", name + ".json"): {"object": t} for name, t in temps.items()}
+    docs[os.path.join("assets", "scenes", "City.json")] = scene
+    return docs, list(temps)
+
+
+def main(types):
+    docs, template_names = documents()
+    types.check_files(docs, template_names)
     os.makedirs(TEMPLATES, exist_ok=True)
-    for name, t in temps.items():
-        write_json(os.path.join(TEMPLATES, name + ".json"), {"object": t})
-    write_json(os.path.join(SCENES, "City.json"), scene)
+    for rel, doc in docs.items():
+        with open(os.path.join(registry.ROOT, rel), "w") as f:
+            f.write(file_text(doc))
     if "--stats" in sys.argv:
+        scene = docs[os.path.join("assets", "scenes", "City.json")]
         print("top-level objects in the file: %d, objects written: %d, templates: %d"
-              % (len(scene["objects"]), count(scene["objects"]), len(temps)))
+              % (len(scene["objects"]), count(scene["objects"]), len(template_names)))
 
 
 if __name__ == "__main__":
-    main()
+    registry.run_checked(main)

@@ -2,11 +2,17 @@
 """Writes the menu scene files (assets/scenes/MainMenu.json, ModeSelection.json, Garage.json).
 
 The game loads only the JSON files; this script is how they are made, so that the layout stays
-consistent across screens. Run it from anywhere: python3 tools/scenes/menus.py
+consistent across screens. Every type, field and operation written is checked against the
+component types the built game registers (tools/scenes/registry.py; build the game first);
+nothing is written when one is unknown. Run it from anywhere: python3 tools/scenes/menus.py
 """
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import registry  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SCENES = os.path.join(ROOT, "assets", "scenes")
@@ -26,8 +32,10 @@ NUM_CARS = 5
 
 
 def clip(name):
-    """A sound by name, when the generated sound exists."""
-    return name if os.path.exists(os.path.join(SOUNDS, name + ".wav")) else None
+    """A sound by name; a sound that was never generated stops the generator."""
+    if not os.path.exists(os.path.join(SOUNDS, name + ".wav")):
+        raise SystemExit("no sound assets/sounds/%s.wav: add it to tools/sounds/soundgen.py and run it" % name)
+    return name
 
 
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
@@ -328,15 +336,24 @@ def garage():
     ] + showroom((0, 2.0, -8.0), (0, 0.45, 0)) + [car_holder("Cars", 0, 0, 0)]}
 
 
-def write(name, doc):
-    path = os.path.join(SCENES, name + ".json")
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+def documents():
+    """{path below the repository: document} of every file this generator writes."""
+    return {os.path.join("assets", "scenes", name + ".json"): doc
+            for name, doc in (("MainMenu", main_menu()), ("ModeSelection", mode_selection()), ("Garage", garage()))}
+
+
+def file_text(doc):
+    return json.dumps(doc, indent=1) + "\n"
+
+
+def main(types):
+    docs = documents()
+    types.check_files(docs)
+    os.makedirs(SCENES, exist_ok=True)
+    for rel, doc in docs.items():
+        with open(os.path.join(ROOT, rel), "w") as f:
+            f.write(file_text(doc))
 
 
 if __name__ == "__main__":
-    os.makedirs(SCENES, exist_ok=True)
-    write("MainMenu", main_menu())
-    write("ModeSelection", mode_selection())
-    write("Garage", garage())
+    registry.run_checked(main)

@@ -2,9 +2,7 @@
 import os
 import sys
 
-from . import roads as R
-from . import types as T
-from .world import o, inst, renderer
+from .world import o, inst
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import menus as UI  # noqa: E402  (the menus' widget helpers, shared by every screen)
@@ -15,18 +13,13 @@ CAR_START = (-288.0, 0.6, -200.0)
 CAR_YAW = 90
 
 
-def car(p, types):
-    if T.template_exists("Car") and "VehicleController" in types and p.physics:
-        return inst("Car", "PlayerCar", CAR_START, [0, CAR_YAW, 0], tag="car")
-    # Until the car package's template exists: the body alone, tagged as the car.
-    return o("PlayerCar", [renderer("car_body", (1.8, 1.4, 4.2), "#d9443fff")], position=(CAR_START[0], 0.03, CAR_START[2]),
-             rotation=[0, CAR_YAW, 0], tag="car")
+def car():
+    return inst("Car", "PlayerCar", CAR_START, [0, CAR_YAW, 0], tag="car")
 
 
-def camera(types, children=None):
-    comps = [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1600}]
-    if "VehicleCameraFollow" in types:
-        comps.append({"type": "VehicleCameraFollow", "target": "/PlayerCar", "distance": 7, "height": 2.6})
+def camera(children=None):
+    comps = [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1600},
+             {"type": "VehicleCameraFollow", "target": "/PlayerCar", "distance": 7, "height": 2.6}]
     x, _, z = CAR_START
     return o("MainCamera", comps, children, position=(x - 8, 3.2, z), rotation=[12, CAR_YAW, 0], tag="MainCamera")
 
@@ -41,14 +34,13 @@ def drive_ui():
     ])
 
 
-def touch_controls(types):
+def touch_controls():
     """The on-screen driving controls at the bottom corners: steering left and right under the
     left thumb, brake and throttle under the right one, each holding its axis while touched
     (the checkpoint race hides them with the driving interface when it ends)."""
     def pedal(name, caption, size, anchor, pos, color, axis, value):
-        comps = [rect(anchor, None, pos, (110, 110)), image(color, "circle", 55, False)]
-        if "OnScreenControl" in types:
-            comps.append({"type": "OnScreenControl", "axis": axis, "axisValue": value})
+        comps = [rect(anchor, None, pos, (110, 110)), image(color, "circle", 55, False),
+                 {"type": "OnScreenControl", "axis": axis, "axisValue": value}]
         return UI.obj(name, comps, [UI.label("Caption", caption, (0.5, 0.5), (0, 0), (110, 110), size, "#ffffffc0", 4, True)])
     return UI.obj("GameControls", [UI.stretch()], [
         pedal("Left", "\u25c0", 44, (0, 0), (90, 90), "#ffffff30", "Horizontal", -1),
@@ -58,8 +50,8 @@ def touch_controls(types):
     ])
 
 
-def player(p, types, camera_children=None):
-    return [car(p, types), camera(types, camera_children),
+def player(camera_children=None):
+    return [car(), camera(camera_children),
             o("Flow", [{"type": "SceneLink"}]),
             o("Speedometer", [{"type": "SpeedLabel", "label": "/Canvas/DriveUi/SpeedPanel/Speed#Text",
                                "vehicle": "/PlayerCar"}])]

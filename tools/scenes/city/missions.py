@@ -2,7 +2,8 @@
 countdown, counter, clocks and lose windows, ten checkpoint chains, the completion window,
 the home respawn and the checkpoint race with its ranking window.
 
-Component fields are the mission components' own (docs/missions.md). Story texts are ours.
+Component fields are the mission components' own (docs/missions.md, citydrive --dump-types).
+Story texts are ours.
 """
 from . import chains as C
 from . import drive as D
@@ -188,9 +189,9 @@ def race_ui():
     return [clock, ranking]
 
 
-def canvas(types):
+def canvas():
     return obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720]}, stretch()],
-               [D.drive_ui(), D.touch_controls(types), obj("PlayerControls", [stretch()])] + hud() + race_ui()
+               [D.drive_ui(), D.touch_controls(), obj("PlayerControls", [stretch()])] + hud() + race_ui()
                + story_windows() + lose_windows())
 
 
@@ -199,12 +200,8 @@ def canvas(types):
 def checkpoint(p, n, x, z, yaw, chain_path):
     name = "Waypoint %d" % n
     controller = chain_path + "#WaypointController"
-    if p.physics:
-        return inst("Waypoint", name, (x, R.ROAD_TOP, z), [0, yaw, 0],
-                    {"Waypoint.waypointController": controller, "Waypoint.waypointNumber": n})
-    # Without physics there is no trigger to drive through; the checkpoint still stands.
-    return o(name, [{"type": "Waypoint", "waypointController": controller, "waypointNumber": n}],
-             position=(x, R.ROAD_TOP, z), rotation=[0, yaw, 0], active=False)
+    return inst("Waypoint", name, (x, R.ROAD_TOP, z), [0, yaw, 0],
+                {"Waypoint.waypointController": controller, "Waypoint.waypointNumber": n})
 
 
 def chain_fields(key, count, path):
@@ -323,21 +320,11 @@ def race(p, g):
     return o("Race", [timer], [race_chain], active=False)
 
 
-def templates(p, types):
-    return {}
-
-
-def enabled(types):
-    return {"LevelManager", "WaypointController", "LevelTimer", "CheckPointTimer", "HomeRespawn", "ModeObjects"} <= types
-
-
-def mission_objects(p, types, g):
-    if not enabled(types):
-        return [obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720]}, stretch()], [D.drive_ui()])]
+def mission_objects(p, g):
     C.check_plans(g)
     x, z = C.START
     return [
-        canvas(types),
+        canvas(),
         start_point(p),
         o("NavigationHome", [renderer("cylinder", (3, 70, 3), "#ffb40060", emission="#553a00ff", shadows=False)],
           position=(x, 35, z), active=False),

@@ -17,31 +17,18 @@ KERB_H = 0.2
 
 
 class Parts:
-    """Component builders that leave out what the game does not have yet."""
-
-    def __init__(self, types):
-        self.types = types
-        self.physics = {"BoxCollider", "SphereCollider", "MeshCollider", "Rigidbody"} <= types
-
-    def has(self, *names):
-        return all(n in self.types for n in names)
+    """Collider builders (each a list of components, to add to a renderer's)."""
 
     def box_collider(self, size, center=(0, 0, 0), trigger=False):
-        if not self.physics:
-            return []
         c = {"type": "BoxCollider", "size": list(size), "center": list(center)}
         if trigger:
             c["isTrigger"] = True
         return [c]
 
     def sphere_trigger(self, radius, center=(0, 0, 0)):
-        if not self.physics:
-            return []
         return [{"type": "SphereCollider", "radius": radius, "center": list(center), "isTrigger": True}]
 
     def mesh_collider(self, mesh, size):
-        if not self.physics:
-            return []
         return [{"type": "MeshCollider", "mesh": mesh, "size": list(size)}]
 
 
@@ -171,9 +158,8 @@ def road_pieces(p, g):
         rot = [0, 90, 0] if horizontal else [0, 0, 0]
         set_ = None
         if abs(length - (R.SPACING - R.ROAD_WIDTH)) > 0.01:
-            set_ = {"MeshRenderer.size": [R.ROAD_WIDTH, 0.3, round(length, 3)]}
-            if p.physics:
-                set_["BoxCollider.size"] = [R.ROAD_WIDTH, 1, round(length, 3)]
+            set_ = {"MeshRenderer.size": [R.ROAD_WIDTH, 0.3, round(length, 3)],
+                    "BoxCollider.size": [R.ROAD_WIDTH, 1, round(length, 3)]}
         out.append(inst("RoadStraight", "Road %s-%s" % (label(ka), label(kb)), (cx, R.ROAD_TOP, cz), rot, set_))
     return o("Roads", None, out)
 
@@ -316,11 +302,10 @@ def airport(p):
     return o("AirportArea", None, kids, active=False)
 
 
-def gate(p, types):
+def gate(p):
     """The gate between the city and the airport on the airport road."""
     comps = p.box_collider((R.ROAD_WIDTH + 2, 6, 3), (0, 3, 0), trigger=True)
-    if "LevelsWAP" in types and p.physics:
-        comps.append({"type": "LevelsWAP", "airport": "/AirportArea", "city": "/CityArea"})
+    comps.append({"type": "LevelsWAP", "airport": "/AirportArea", "city": "/CityArea"})
     return o("AirportGate", comps, [
         o("PostN", [renderer("box", (0.6, 7, 0.6), "#2a7de1ff")], position=(0, 3.5, 7.5)),
         o("PostS", [renderer("box", (0.6, 7, 0.6), "#2a7de1ff")], position=(0, 3.5, -7.5)),
