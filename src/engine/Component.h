@@ -8,9 +8,16 @@
 //   onDisable    each time it stops being enabled-and-active
 //   onDestroy    once, when destroyed (if it was ever awoken)
 // Contact steps go to both objects' components and to the rigid body owner's.
+//
+// The world calls a class's fixedUpdate, update, lateUpdate and onGui only when the class
+// (or a base class below Component) declares them: what a class declares is read from the
+// class when a component of it is made (declaredSteps), so a step a class does not declare
+// costs nothing, and a class that declares one always gets it, whatever its override calls
+// (a derived class calling its base class's step keeps stepping).
 #include <coroutine>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Object.h"
@@ -67,16 +74,18 @@ public:
     // Invokes a named operation of this component later (in game time), once.
     void invoke(std::string op, float delaySeconds);
 
+    enum StepBits : unsigned char { kFixedStep = 1, kFrameStep = 2, kLateStep = 4, kGuiStep = 8, kAllSteps = 15 };
+    // The steps class T declares (see above). T's overrides must be public or protected.
+    template <class T>
+    static constexpr unsigned char declaredSteps();
+
 protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    // The empty base steps note that the component does not use them, so that the world stops
-    // calling them (a frame with thousands of idle components stays cheap). Overrides never
-    // call these.
-    virtual void fixedUpdate() { steps_ &= ~kFixedStep; }
-    virtual void update() { steps_ &= ~kFrameStep; }
-    virtual void lateUpdate() { steps_ &= ~kLateStep; }
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -90,11 +99,10 @@ public:
     virtual void onCollisionExit(const Collision&) {}
 
     // Immediate-mode interface step (debug buttons), called after the late steps.
-    virtual void onGui() { steps_ &= ~kGuiStep; }
-
-    enum StepBits : unsigned char { kFixedStep = 1, kFrameStep = 2, kLateStep = 4, kGuiStep = 8 };
+    virtual void onGui() {}
 
 private:
+
     friend class GameObject;
     friend class World;
     friend struct WorldInternals;
@@ -107,7 +115,9 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
-    unsigned char steps_ = kFixedStep | kFrameStep | kLateStep | kGuiStep; // steps it uses
+    // The steps its class declares; all of them for a component made where its class is not
+    // known (the base steps are empty, so that only costs calls).
+    unsigned char steps_ = kAllSteps;
     long updateSlot_ = -1;  // index in the world's step list while live
     std::vector<RoutineFrame*> routines_;
 };
@@ -120,5 +130,27 @@ namespace citydrive {
 template <class T>
 T* Component::getComponent() const {
     return owner_->template getComponent<T>();
+}
+
+// A class derived from T may name T's protected steps: &StepProbe::update is a pointer to
+// member of the class that declares the update T has, Component when none below it does.
+template <class T>
+struct StepProbe : T {
+    template <class M>
+    static constexpr bool declared(M) {
+        return !std::is_same_v<M, void (Component::*)()>;
+    }
+    static constexpr unsigned char steps() {
+        return (declared(&StepProbe::fixedUpdate) ? Component::kFixedStep : 0) |
+               (declared(&StepProbe::update) ? Component::kFrameStep : 0) |
+               (declared(&StepProbe::lateUpdate) ? Component::kLateStep : 0) |
+               (declared(&StepProbe::onGui) ? Component::kGuiStep : 0);
+    }
+};
+
+template <class T>
+constexpr unsigned char Component::declaredSteps() {
+    static_assert(std::is_base_of_v<Component, T>);
+    return StepProbe<T>::steps();
 }
 } // namespace citydrive

@@ -28,6 +28,8 @@ std::string GameObject::path() const {
     return p;
 }
 
+void GameObject::setDeclaredSteps(Component& c, unsigned char steps) { c.steps_ = steps; }
+
 Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;

@@ -63,6 +63,7 @@ private:
     friend class Component;
     void refreshActive(bool parentActive);
     void setSceneRecursive(Scene* scene);
+    static void setDeclaredSteps(Component& c, unsigned char steps);
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -77,7 +78,9 @@ private:
 
 template <class T>
 T* GameObject::addComponent() {
-    return static_cast<T*>(addComponent(std::make_unique<T>()));
+    auto c = std::make_unique<T>();
+    setDeclaredSteps(*c, T::template declaredSteps<T>());
+    return static_cast<T*>(addComponent(std::move(c)));
 }
 
 template <class T>

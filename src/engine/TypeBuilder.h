@@ -78,7 +78,12 @@ TypeInfo& TypeRegistry::add() {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::string(T::kTypeName);
     info->type = typeid(T);
-    info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    info->steps = Component::declaredSteps<T>();
+    info->create = [] {
+        std::unique_ptr<Component> c = std::make_unique<T>();
+        c->steps_ = Component::declaredSteps<T>();
+        return c;
+    };
     TypeBuilder<T> b(*info);
     T::describe(b);
     return insert(std::move(info));

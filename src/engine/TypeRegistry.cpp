@@ -77,6 +77,9 @@ std::unique_ptr<Component> TypeRegistry::create(std::string_view name) {
     return c;
 }
 
-void TypeRegistry::attachType(Component& c) { c.type_ = find(std::type_index(typeid(c))); }
+void TypeRegistry::attachType(Component& c) {
+    c.type_ = find(std::type_index(typeid(c)));
+    if (c.type_) c.steps_ = c.type_->steps;
+}
 
 } // namespace citydrive

@@ -58,7 +58,9 @@ class TypeInfo {
 public:
     std::string name;
     std::type_index type = typeid(void);
+    // Makes a default component of the type, with its declared steps (Component.h).
     std::function<std::unique_ptr<Component>()> create;
+    unsigned char steps = Component::kAllSteps;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
 
@@ -79,7 +81,8 @@ public:
 
     // Creates a registered component by type name (nullptr when unknown).
     static std::unique_ptr<Component> create(std::string_view name);
-    // Sets the type of a component made in code (so that it can be copied and bound by name).
+    // Sets the type (and the declared steps) of a component made in code, so that it can be
+    // copied and bound by name.
     static void attachType(Component& c);
 
 private:

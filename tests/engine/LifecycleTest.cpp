@@ -4,6 +4,7 @@
 #include "engine/FrameLoop.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "support/TestWorld.h"
 #include "Recorder.h"
@@ -170,6 +171,76 @@ TEST_F(Lifecycle, AnExceptionInAStepIsLoggedAndTheFrameGoesOn) {
     step(2);
     EXPECT_GE(std::count(journal().begin(), journal().end(), "g:update"), 2);
     EXPECT_TRUE(Log::contains("boom"));
+}
+
+// A package component that declares only some steps, and a game component derived from it
+// that declares the others and calls the base class's steps from its own (as a game's input
+// gate, vehicle switcher or pause component over the car package's will).
+class PackagePart : public Component {
+public:
+    CITYDRIVE_COMPONENT(PackagePart);
+    int fixedSteps = 0;
+    static void describe(TypeBuilder<PackagePart>&) {}
+
+protected:
+    void fixedUpdate() override { ++fixedSteps; }
+};
+
+class GamePart : public PackagePart {
+public:
+    CITYDRIVE_COMPONENT(GamePart);
+    int updates = 0, lateUpdates = 0, guiSteps = 0;
+    static void describe(TypeBuilder<GamePart>& t) { t.base<PackagePart>(); }
+    void onGui() override {
+        PackagePart::onGui();
+        ++guiSteps;
+    }
+
+protected:
+    void fixedUpdate() override { PackagePart::fixedUpdate(); }
+    void update() override {
+        PackagePart::update();
+        ++updates;
+    }
+    void lateUpdate() override {
+        PackagePart::lateUpdate();
+        ++lateUpdates;
+    }
+};
+
+TEST_F(Lifecycle, ADerivedComponentCallingItsBaseStepsKeepsEveryStepItDeclares) {
+    TypeRegistry::add<PackagePart>();
+    TypeRegistry::add<GamePart>();
+    struct Case {
+        const char* how;
+        GamePart* (*make)();
+    };
+    const Case cases[] = {
+        {"added in code", [] { return World::createObject("Made")->addComponent<GamePart>(); }},
+        {"made by type name (as a scene file makes it)",
+         [] {
+             return static_cast<GamePart*>(World::createObject("Named")->addComponent(TypeRegistry::create("GamePart")));
+         }},
+        {"copied from an object",
+         [] {
+             GameObject* original = World::createObject("Original");
+             original->setActive(false);
+             original->addComponent<GamePart>();
+             GameObject* copy = World::instantiate(*original);
+             copy->setActive(true);
+             return copy->getComponent<GamePart>();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        GamePart* part = c.make();
+        ASSERT_NE(part, nullptr);
+        step(6); // 0.1 s: five fixed steps
+        EXPECT_EQ(part->updates, 6);
+        EXPECT_EQ(part->lateUpdates, 6);
+        EXPECT_EQ(part->guiSteps, 6);
+        EXPECT_EQ(part->fixedSteps, 5);
+    }
 }
 
 TEST_F(Lifecycle, FrameOrderMatchesTheDocumentedPhases) {
