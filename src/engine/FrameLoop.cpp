@@ -68,7 +68,11 @@ void FrameLoop::runFrame(float realSeconds) {
 
 void FrameLoop::addSystem(FrameSystem* system) {
     auto& v = loop().systems;
-    if (std::find(v.begin(), v.end(), system) == v.end()) v.push_back(system);
+    if (std::find(v.begin(), v.end(), system) != v.end()) return;
+    // After every system of the same or an earlier order.
+    const auto at = std::upper_bound(v.begin(), v.end(), system->order(),
+                                     [](SystemOrder o, const FrameSystem* s) { return o < s->order(); });
+    v.insert(at, system);
 }
 
 void FrameLoop::removeSystem(FrameSystem* system) { std::erase(loop().systems, system); }

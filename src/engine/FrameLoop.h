@@ -8,25 +8,48 @@
 //   4. pending starts (components switched on during the fixed steps), frame steps (update)
 //   5. routine resumption (and delayed invocations)
 //   6. late frame steps
-//   7. systems' after-late step: animators, tweens, particles, trails
+//   7. systems' after-late step, in their order (below): animators, tweens, path followers,
+//      dents, particles, trails, skid marks
 //   8. immediate-mode interface (onGui)
 //   9. render (the platform's system, if any)
 //  10. end of frame: deferred destroys, scene load activation, save-store commit
+//
+// Systems run in the order of their SystemOrder in every phase (fixed step, after-late step,
+// render, end of frame, scene change), whatever order they joined the loop in (most join when
+// the first component they step comes alive). Systems of one order run in the order they
+// joined; the gaps between the orders leave room for new systems.
 #include <memory>
 #include <vector>
 
 namespace citydrive {
 
+enum class SystemOrder : int {
+    Physics = 100,       // fixed step: bodies and wheels, then contact steps
+    Animators = 200,     // poses, animation events and root motion of this frame
+    Tweens = 300,        // values eased over time (interface fills), after the poses
+    PathFollowers = 400, // objects moved along paths
+    Dents = 500,         // meshes bent by this frame's hits, once everything has moved
+    Particles = 600,     // emitted from where their objects now are
+    Trails = 700,        // laid behind where their objects now are
+    SkidMarks = 800,     // laid from the wheels' final positions
+    Render = 1000,       // the platform's drawing of the finished frame
+};
+
 // A part of the engine or platform that runs at fixed points of the frame.
 class FrameSystem {
 public:
+    explicit FrameSystem(SystemOrder order) : order_(order) {}
     virtual ~FrameSystem() = default;
+    SystemOrder order() const { return order_; }
     virtual void fixedStep(float /*dt*/) {}
     virtual void afterLateUpdate(float /*dt*/) {}
     virtual void render() {}
     virtual void endOfFrame() {}
     // The active scene was replaced (at the end of a frame).
     virtual void sceneChanged() {}
+
+private:
+    SystemOrder order_;
 };
 
 class FrameLoop {
@@ -34,8 +57,10 @@ public:
     // Runs one frame of `realSeconds` of real time (clamped, then scaled by the time scale).
     static void runFrame(float realSeconds);
 
+    // Joins a system in its place by order (once: adding it again changes nothing).
     static void addSystem(FrameSystem* system);
     static void removeSystem(FrameSystem* system);
+    // In the order they run.
     static const std::vector<FrameSystem*>& systems();
 
     // Fixed steps run so far (whole process).

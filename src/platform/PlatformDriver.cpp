@@ -27,6 +27,7 @@ constexpr float kScreenshotFrameTime = 1.0f / 60.0f;
 // Draws the scene and interface at the frame loop's render point.
 class DrawSystem : public FrameSystem {
 public:
+    DrawSystem() : FrameSystem(SystemOrder::Render) {}
     std::unique_ptr<SceneRenderer> scene = std::make_unique<SceneRenderer>();
     std::unique_ptr<UiRenderer> ui = std::make_unique<UiRenderer>();
     bool drawing = true;

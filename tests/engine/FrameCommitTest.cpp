@@ -41,6 +41,7 @@ struct Writer : Component {
 };
 
 struct WritingSystem : FrameSystem {
+    WritingSystem() : FrameSystem(SystemOrder::Animators) {}
     void fixedStep(float) override { write("physics step"); }
     void afterLateUpdate(float) override { write("animation step"); }
     void render() override { write("render"); }

@@ -259,6 +259,7 @@ TEST_F(Lifecycle, FrameOrderMatchesTheDocumentedPhases) {
         void onDestroy() override { journal().push_back("destroy"); }
     };
     struct System : FrameSystem {
+        System() : FrameSystem(SystemOrder::Animators) {}
         void fixedStep(float) override { journal().push_back("physics"); }
         void afterLateUpdate(float) override { journal().push_back("animate"); }
         void render() override { journal().push_back("render"); }

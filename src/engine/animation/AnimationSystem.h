@@ -8,6 +8,7 @@ namespace citydrive {
 
 class AnimationSystem : public FrameSystem {
 public:
+    AnimationSystem() : FrameSystem(SystemOrder::Animators) {}
     static void ensureRunning();
     void afterLateUpdate(float dt) override;
 };

@@ -15,7 +15,7 @@ const std::vector<ParticleSystem*>& ParticleSystem::all() { return LiveList<Part
 
 void ParticleSystem::onEnable() {
     LiveList<ParticleSystem>::add(this);
-    RenderSimulation::ensureRunning();
+    ParticleSimulation::ensureRunning();
     if (playOnAwake && !wasPlayed_) play();
 }
 

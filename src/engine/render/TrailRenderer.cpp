@@ -14,7 +14,7 @@ const std::vector<TrailRenderer*>& TrailRenderer::all() { return LiveList<TrailR
 
 void TrailRenderer::onEnable() {
     LiveList<TrailRenderer>::add(this);
-    RenderSimulation::ensureRunning();
+    TrailSimulation::ensureRunning();
 }
 
 void TrailRenderer::onDisable() { LiveList<TrailRenderer>::remove(this); }

@@ -134,6 +134,7 @@ TEST_F(Menus, ModeButtonStoresTheModeAndTheLoadingBarJumpsToFullAtNineTenths) {
     ASSERT_TRUE(op);
     // What the player sees: the bar and the load's progress at every rendered frame.
     struct Watch : FrameSystem {
+        Watch() : FrameSystem(SystemOrder::Render) {}
         Ref<Slider> bar;
         std::shared_ptr<AsyncOperation> op;
         std::vector<std::pair<float, float>> seen; // (progress, bar)
