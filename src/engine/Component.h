@@ -49,6 +49,8 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
+    // The object it is on; nullptr before it is added to one.
+    GameObject* owner() const { return owner_; }
     Transform& transform() const;
     const std::string& name() const;
     const std::string& tag() const;

@@ -1,5 +1,6 @@
 #include "engine/EventList.h"
 
+#include "engine/Guard.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 
@@ -20,19 +21,9 @@ void EventList::invoke() const {
             Log::warning("Event target is gone: " + b.description);
             continue;
         }
-        try {
-            b.op->call(*c, b.arg);
-        } catch (const std::exception& e) {
-            Log::error("Exception in " + b.description + ": " + e.what());
-        }
+        guarded(c, b.op->name, [&] { b.op->call(*c, b.arg); });
     }
-    for (const auto& l : listeners) {
-        try {
-            l();
-        } catch (const std::exception& e) {
-            Log::error(std::string("Exception in an event listener: ") + e.what());
-        }
-    }
+    for (const auto& l : listeners) guarded(nullptr, "an event listener", l);
 }
 
 namespace {

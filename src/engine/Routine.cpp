@@ -3,20 +3,15 @@
 #include <exception>
 
 #include "engine/Component.h"
+#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
 namespace citydrive {
 
 void Routine::promise_type::unhandled_exception() {
-    std::string where = owner ? owner->typeName() + " on " + owner->gameObject().path() : std::string("?");
-    try {
-        std::rethrow_exception(std::current_exception());
-    } catch (const std::exception& e) {
-        Log::error("Exception in a routine of " + where + ": " + e.what());
-    } catch (...) {
-        Log::error("Exception in a routine of " + where);
-    }
+    // What the routine's body threw: reported by the guard, and the routine ends.
+    guard_detail::report(owner, owner ? "routine" : "a routine", std::current_exception());
     finished = true;
 }
 

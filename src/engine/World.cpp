@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/Component.h"
+#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
@@ -46,25 +47,11 @@ WorldState& world() {
     return w;
 }
 
-void guarded(Component& c, const char* step, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::error(std::string("Exception in ") + c.typeName() + "." + step + " on " + c.gameObject().path() + ": " +
-                   e.what());
-    } catch (...) {
-        Log::error(std::string("Exception in ") + c.typeName() + "." + step + " on " + c.gameObject().path());
-    }
-}
-
 void resumeFrame(RoutineFrame& f) {
     Component* owner = f.owner;
     f.running = true;
-    try {
-        f.handle.resume();
-    } catch (...) {
-        f.finished = true;
-    }
+    // A routine's own throws end it in its promise (Routine.cpp); this is for the rest.
+    if (!guarded(owner, "routine", [&] { f.handle.resume(); })) f.finished = true;
     f.running = false;
     if ((f.finished || f.cancelled) && owner) owner->stopRoutine(RoutineHandle(f.self));
 }
@@ -88,7 +75,7 @@ struct WorldInternals {
                 c->destroyed_ = true;
                 if (c->awoken_) {
                     c->awoken_ = false;
-                    guarded(*c, "onDestroy", [&] { c->onDestroy(); });
+                    guarded(c.get(), "onDestroy", [&] { c->onDestroy(); });
                 }
             }
         // Remove from the owning container; destructors clear every reference's token.
@@ -111,7 +98,7 @@ struct WorldInternals {
         World::refreshLive(c);
         if (c.awoken_) {
             c.awoken_ = false;
-            guarded(c, "onDestroy", [&] { c.onDestroy(); });
+            guarded(&c, "onDestroy", [&] { c.onDestroy(); });
         }
         auto& v = c.owner_->components_;
         auto it = std::find_if(v.begin(), v.end(), [&](auto& u) { return u.get() == &c; });
@@ -184,7 +171,7 @@ struct WorldInternals {
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = steps[i];
             if (c && c->started_ && (c->steps_ & bit)) {
-                World::callGuarded(*c, name, fn);
+                guarded(c, name, [c, fn] { (c->*fn)(); });
                 steps = w.steps.data(); // a step may have made the list grow
             }
         }
@@ -300,12 +287,12 @@ void World::refreshLive(Component& c) {
     if (live) {
         if (!c.awoken_) {
             c.awoken_ = true;
-            guarded(c, "awake", [&] { c.awake(); });
+            guarded(&c, "awake", [&] { c.awake(); });
             if (!c.live_) return; // awake switched it off again
         }
         c.updateSlot_ = static_cast<long>(w.steps.size());
         w.steps.push_back(&c);
-        guarded(c, "onEnable", [&] { c.onEnable(); });
+        guarded(&c, "onEnable", [&] { c.onEnable(); });
         if (!c.started_) w.pendingStarts.emplace_back(&c);
     } else {
         if (c.updateSlot_ >= 0 && static_cast<std::size_t>(c.updateSlot_) < w.steps.size() && w.steps[c.updateSlot_] == &c) {
@@ -313,18 +300,7 @@ void World::refreshLive(Component& c) {
             ++w.stepHoles;
         }
         c.updateSlot_ = -1;
-        guarded(c, "onDisable", [&] { c.onDisable(); });
-    }
-}
-
-void World::callGuarded(Component& c, const char* step, void (Component::*fn)()) {
-    try {
-        (c.*fn)();
-    } catch (const std::exception& e) {
-        Log::error(std::string("Exception in ") + c.typeName() + "." + step + " on " + c.gameObject().path() + ": " +
-                   e.what());
-    } catch (...) {
-        Log::error(std::string("Exception in ") + c.typeName() + "." + step + " on " + c.gameObject().path());
+        guarded(&c, "onDisable", [&] { c.onDisable(); });
     }
 }
 
@@ -337,7 +313,7 @@ void World::runPendingStarts() {
             Component* c = r.get();
             if (!c || !c->live_ || c->started_) continue;
             c->started_ = true;
-            callGuarded(*c, "start", &Component::start);
+            guarded(c, "start", [c] { c->start(); });
         }
     }
 }
@@ -386,7 +362,7 @@ void World::runRoutines() {
                 Log::warning("Invoke: " + c->typeName() + " has no operation " + inv.op);
                 continue;
             }
-            guarded(*c, inv.op.c_str(), [&] { op->call(*c, OpArg{}); });
+            guarded(c, inv.op, [&] { op->call(*c, OpArg{}); });
         }
     }
 }

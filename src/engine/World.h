@@ -73,7 +73,6 @@ public:
     static void registerRoutine(RoutineFrame& frame);
     static void dropRoutines(Component& c);
     static void queueInvoke(Component& c, std::string op, float delay);
-    static void callGuarded(Component& c, const char* step, void (Component::*fn)());
 };
 
 template <class T>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Guard.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/animation/NamedEnum.h"
@@ -195,11 +196,7 @@ bool AnimationEvent::fire(GameObject& animatorObject) const {
     arg.f = floatParameter;
     arg.s = stringParameter;
     arg.b = boolParameter;
-    try {
-        op->call(*receiver, arg);
-    } catch (const std::exception& e) {
-        Log::error("Exception in animation event " + object->path() + "." + function + ": " + e.what());
-    }
+    guarded(receiver, function, [&] { op->call(*receiver, arg); });
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/TypeBuilder.h"
@@ -389,7 +390,7 @@ void Animator::deliverRootMotion() {
     for (const auto& c : gameObject().components()) {
         if (c.get() == this || !c->isActiveAndEnabled()) continue;
         if (auto* receiver = dynamic_cast<AnimatorMoveReceiver*>(c.get())) {
-            receiver->onAnimatorMove(*this);
+            guarded(c.get(), "onAnimatorMove", [&] { receiver->onAnimatorMove(*this); });
             return;
         }
     }

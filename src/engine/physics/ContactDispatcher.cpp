@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/GameObject.h"
+#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsProxies.h"
@@ -11,18 +12,6 @@
 
 namespace citydrive::physics_detail {
 namespace {
-
-template <class Fn>
-void guarded(Component& c, const char* step, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::error(std::string("Exception in ") + c.typeName() + "." + step + " on " + c.gameObject().path() + ": " +
-                   e.what());
-    } catch (...) {
-        Log::error(std::string("Exception in ") + c.typeName() + "." + step + " on " + c.gameObject().path());
-    }
-}
 
 const char* stepName(bool trigger, int kind) {
     static const char* const names[2][3] = {{"onCollisionEnter", "onCollisionStay", "onCollisionExit"},
@@ -142,7 +131,7 @@ void ContactDispatcher::deliver(std::size_t index, Kind kind, bool trigger) {
                 if (!bothAlive()) return;
                 Component* c = owner->components()[ci].get();
                 if (!c->isActiveAndEnabled()) continue;
-                guarded(*c, step, [&] {
+                guarded(c, step, [&] {
                     switch (kind) {
                     case Kind::Enter: trigger ? c->onTriggerEnter(*other) : c->onCollisionEnter(*col); break;
                     case Kind::Stay: trigger ? c->onTriggerStay(*other) : c->onCollisionStay(*col); break;
