@@ -4,18 +4,21 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/ProcessValue.h"
+
 namespace citydrive {
 namespace {
-std::filesystem::path& rootRef() {
-    static std::filesystem::path r = [] {
+// CITYDRIVE_ASSETS, or the assets folder of the source tree; set back by Engine::resetAll.
+ProcessValue<std::filesystem::path>& rootRef() {
+    static ProcessValue<std::filesystem::path> r{[] {
         if (const char* env = std::getenv("CITYDRIVE_ASSETS"); env && *env) return std::filesystem::path(env);
         return std::filesystem::path(CITYDRIVE_ASSET_DIR);
-    }();
+    }()};
     return r;
 }
 } // namespace
 
-const std::filesystem::path& Assets::root() { return rootRef(); }
+const std::filesystem::path& Assets::root() { return rootRef().get(); }
 void Assets::setRoot(std::filesystem::path root) { rootRef() = std::move(root); }
 
 // Names are file names inside their folder, never paths: a name with a separator or ".."

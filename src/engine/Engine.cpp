@@ -26,6 +26,7 @@ void Engine::resetAll() {
     Resources::clearCache();
     AudioSource::clearPlayed();
     Log::clear();
+    Log::setCapacity(0);
 }
 
 } // namespace citydrive

@@ -4,13 +4,18 @@
 #include "engine/Assets.h"
 #include "engine/EngineTypes.h"
 #include "engine/Log.h"
+#include "engine/ProcessValue.h"
 #include "engine/Time.h"
 #include "engine/TypeBuilder.h"
 #include "engine/audio/AudioSource.h"
 
 namespace citydrive {
 namespace {
-AudioOutput* g_output = nullptr;
+// The device sounds go to (the platform's, while a window is open); none at start.
+ProcessValue<AudioOutput*>& outputDevice() {
+    static ProcessValue<AudioOutput*> o{nullptr};
+    return o;
+}
 std::vector<PlayedSound>& playedList() {
     static std::vector<PlayedSound> p;
     return p;
@@ -54,7 +59,9 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::string name, const std::strin
 }
 
 std::shared_ptr<const AudioClip> AudioClip::load(std::string_view name) {
-    static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache;
+    // Emptied with the other process-wide values: the assets folder may have changed.
+    static ProcessValue<std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>> clips;
+    auto& cache = clips.ref();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     const auto path = Assets::soundPath(name);
     const auto bytes = Assets::readText(path);
@@ -64,8 +71,8 @@ std::shared_ptr<const AudioClip> AudioClip::load(std::string_view name) {
     return clip;
 }
 
-void AudioSource::setOutput(AudioOutput* o) { g_output = o; }
-AudioOutput* AudioSource::output() { return g_output; }
+void AudioSource::setOutput(AudioOutput* o) { outputDevice() = o; }
+AudioOutput* AudioSource::output() { return outputDevice(); }
 const std::vector<PlayedSound>& AudioSource::played() { return playedList(); }
 void AudioSource::clearPlayed() { playedList().clear(); }
 
@@ -75,18 +82,18 @@ void AudioSource::play() {
     playingLength_ = pitch > 0 ? clip->length() / pitch : clip->length();
     looping_ = loop;
     playedList().push_back(PlayedSound{Time::frameCount(), gameObject().path(), clip->name, false});
-    if (g_output) g_output->play(*this, *clip, false, mute ? 0 : volume);
+    if (AudioOutput* out = outputDevice()) out->play(*this, *clip, false, mute ? 0 : volume);
 }
 
 void AudioSource::playOneShot(const AudioClipPtr& c, float volumeScale) {
     if (!isActiveAndEnabled() || !c) return;
     playedList().push_back(PlayedSound{Time::frameCount(), gameObject().path(), c->name, true});
-    if (g_output) g_output->play(*this, *c, true, mute ? 0 : volume * volumeScale);
+    if (AudioOutput* out = outputDevice()) out->play(*this, *c, true, mute ? 0 : volume * volumeScale);
 }
 
 void AudioSource::stop() {
     startedAt_ = -1;
-    if (g_output) g_output->stop(*this);
+    if (AudioOutput* out = outputDevice()) out->stop(*this);
 }
 
 bool AudioSource::isPlaying() const {
@@ -95,7 +102,7 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::refresh() {
-    if (g_output && isPlaying()) g_output->update(*this);
+    if (AudioOutput* out = outputDevice(); out && isPlaying()) out->update(*this);
 }
 
 void AudioSource::onEnable() {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/EngineTypes.h"
+#include "engine/ProcessValue.h"
 #include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -16,8 +17,12 @@
 
 namespace citydrive {
 namespace {
-Vec2 g_screen{1280, 720};
+// The screen in pixels, as the platform (or a screenshot) gives it; 1280 x 720 at start.
+ProcessValue<Vec2>& screen() {
+    static ProcessValue<Vec2> s{Vec2{1280, 720}};
+    return s;
 }
+} // namespace
 
 Rect RectTransform::rectIn(const Rect& p) const {
     const float x0 = p.x + p.width * anchorMin.x, x1 = p.x + p.width * anchorMax.x;
@@ -32,11 +37,11 @@ Rect RectTransform::rectIn(const Rect& p) const {
 Rect RectTransform::canvasRect() const {
     // The canvas's own rectangle is its root: the screen in canvas units, whatever the
     // screen's shape (not the reference resolution, which only fits 16:9 screens).
-    if (auto* c = gameObject().getComponent<Canvas>()) return c->rootRect(g_screen);
+    if (auto* c = gameObject().getComponent<Canvas>()) return c->rootRect(screen());
     const Transform* parent = transform().parent();
     if (!parent) return rectIn(Rect{0, 0, 1280, 720});
     if (auto* prt = parent->gameObject().getComponent<RectTransform>()) return rectIn(prt->canvasRect());
-    if (auto* c = parent->gameObject().getComponentInParent<Canvas>()) return rectIn(c->rootRect(g_screen));
+    if (auto* c = parent->gameObject().getComponentInParent<Canvas>()) return rectIn(c->rootRect(screen()));
     return rectIn(Rect{0, 0, 1280, 720});
 }
 
@@ -52,8 +57,8 @@ Rect Canvas::rootRect(const Vec2& screen) const {
     return Rect{0, 0, screen.x / s, screen.y / s};
 }
 
-Vec2 Canvas::screenSize() { return g_screen; }
-void Canvas::setScreenSize(const Vec2& pixels) { g_screen = pixels; }
+Vec2 Canvas::screenSize() { return screen(); }
+void Canvas::setScreenSize(const Vec2& pixels) { screen() = pixels; }
 
 std::string RichText::plainText() const {
     std::string out;
@@ -120,10 +125,10 @@ std::vector<Canvas*> UiLayout::canvases() {
 Rect UiLayout::screenRect(const RectTransform& rt, const Vec2& screen) {
     Canvas* canvas = canvasOf(rt);
     if (!canvas) return {};
-    const Vec2 saved = g_screen;
-    g_screen = screen;
+    const Vec2 saved = citydrive::screen();
+    citydrive::screen() = screen;
     const Rect r = rt.canvasRect();
-    g_screen = saved;
+    citydrive::screen() = saved;
     const float s = canvas->scaleFor(screen);
     return Rect{r.x * s, r.y * s, r.width * s, r.height * s};
 }
