@@ -10,12 +10,12 @@ game registers (tools/scenes/registry.py; build the game first); nothing is writ
 unknown. Run it from anywhere: python3 tools/scenes/city.py. Pass --stats to print the object
 counts.
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import jsonfmt  # noqa: E402
 import registry  # noqa: E402
 from city import roads as R  # noqa: E402
 from city import world as W  # noqa: E402
@@ -39,6 +39,7 @@ def build():
     p = W.Parts()
     g = R.build_graph()
     temps = W.templates(p)
+    temps.update(M.templates(p))
     objects = [
         W.ground(p),
         W.road_pieces(p, g),
@@ -61,23 +62,8 @@ def count(objs):
     return n
 
 
-def dumps(v, indent=0):
-    """JSON with one object per line where it fits, so that the scene file reads (and diffs)
-    object by object."""
-    flat = json.dumps(v, separators=(", ", ": "))
-    if len(flat) + indent <= 150 or not isinstance(v, (dict, list)):
-        return flat
-    pad = " " * (indent + 1)
-    if isinstance(v, list):
-        if all(not isinstance(x, (dict, list)) for x in v):
-            return flat
-        return "[\n" + ",\n".join(pad + dumps(x, indent + 1) for x in v) + "\n" + " " * indent + "]"
-    items = [pad + json.dumps(k) + ": " + dumps(x, indent + 1) for k, x in v.items()]
-    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-
-
 def file_text(doc):
-    return dumps(doc) + "\n"
+    return jsonfmt.dumps(doc) + "\n"
 
 
 def documents():

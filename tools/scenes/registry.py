@@ -206,7 +206,7 @@ class _Walk:
 
 
 def check_assets(registry=None):
-    """Checks every scene and template file in assets/."""
+    """Checks every scene and template file in assets/; returns how many there are."""
     registry = registry or Registry.load()
     docs = {}
     for folder in (SCENES, TEMPLATES):
@@ -230,5 +230,5 @@ def run_checked(build_and_write):
 
 
 if __name__ == "__main__":
-    # Checks every scene and template file in assets/ (generated or not).
+    # Checks every scene and template file in assets/.
     run_checked(lambda types: print("%d scene and template files match the game's types" % check_assets(types)))

@@ -13,6 +13,7 @@ sys.path.insert(0, HERE)
 
 import menus  # noqa: E402
 import registry  # noqa: E402
+import vehicles  # noqa: E402
 
 
 def _load(name, path):
@@ -56,17 +57,20 @@ class GeneratorCheck(unittest.TestCase):
         return e.exception.problems
 
     def test_what_the_generators_write_matches_the_game_and_the_committed_files(self):
-        docs = menus.documents()
         city_docs, template_names = city.documents()
-        self.types.check_files(docs)
-        self.types.check_files(city_docs, template_names)
-        for rel, doc in list(docs.items()) + list(city_docs.items()):
+        written = {}
+        for generator, docs in ((menus, menus.documents()), (vehicles, vehicles.documents()), (city, city_docs)):
+            self.types.check_files(docs, template_names)
+            written.update({rel: generator.file_text(doc) for rel, doc in docs.items()})
+        for rel, text in written.items():
             with self.subTest(rel):
-                text = (menus if rel in docs else city).file_text(doc)
                 with open(os.path.join(registry.ROOT, rel), encoding="utf-8") as f:
                     self.assertEqual(text, f.read(), "%s is not what its generator writes: run it again" % rel)
-        self.assertEqual(registry.check_assets(self.types), len(os.listdir(registry.SCENES))
-                         + len(os.listdir(registry.TEMPLATES)))
+        # Every scene and template file of the game is written by a generator, and checked.
+        committed = {os.path.join("assets", folder, f) for folder in ("scenes", "templates")
+                     for f in os.listdir(os.path.join(registry.ROOT, "assets", folder))}
+        self.assertEqual(committed, set(written))
+        self.assertEqual(registry.check_assets(self.types), len(committed))
 
     def test_misspelt_names_fail_with_the_file_object_component_and_name(self):
         def main_menu(change):

@@ -320,6 +320,27 @@ def race(p, g):
     return o("Race", [timer], [race_chain], active=False)
 
 
+def templates(p):
+    """The checkpoint the chains are made of (a hidden gate with a trigger box) and the arrow
+    the chains turn towards the next one."""
+    glow = {"color": "#00e0ffff", "emissionColor": "#004c66ff"}
+    arrow = {"color": "#ffcc00ff", "emissionColor": "#664400ff", "castShadows": False}
+    return {
+        "Waypoint": o("Waypoint", p.box_collider((12, 4, 2), (0, 2, 0), trigger=True)
+                      + [{"type": "Waypoint", "radius": 0, "waypointNumber": 0}], [
+            o("GateLeft", [renderer("cylinder", (0.4, 4, 0.4), **glow)], position=(-6, 2, 0)),
+            o("GateRight", [renderer("cylinder", (0.4, 4, 0.4), **glow)], position=(6, 2, 0)),
+            o("Banner", [renderer("box", (12.4, 0.5, 0.3), **glow)], position=(0, 4.2, 0)),
+        ], active=False),
+        "Waypoint Arrow": o("Waypoint Arrow", None, [
+            o("Shaft", [renderer("box", (0.35, 0.2, 1.3), **arrow)], position=(0, 0, 0.35)),
+            o("HeadLeft", [renderer("box", (0.3, 0.2, 0.9), **arrow)], position=(-0.28, 0, 1.05), rotation=[0, 45, 0]),
+            o("HeadRight", [renderer("box", (0.3, 0.2, 0.9), **arrow)], position=(0.28, 0, 1.05),
+              rotation=[0, -45, 0]),
+        ]),
+    }
+
+
 def mission_objects(p, g):
     C.check_plans(g)
     x, z = C.START
