@@ -8,6 +8,7 @@
 #include "engine/FrameLoop.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "support/TestWorld.h"
@@ -80,6 +81,7 @@ class FrameSystemOrder : public WorldTest {};
 TEST_F(FrameSystemOrder, SystemsRunInTheirDeclaredOrderWhateverOrderTheyJoinedIn) {
     // Start the loop's list afresh (earlier tests in this process left the engine's systems
     // in it): they join again below, the physics world last.
+    Physics::install();
     const auto before = FrameLoop::systems();
     for (FrameSystem* s : before) FrameLoop::removeSystem(s);
 

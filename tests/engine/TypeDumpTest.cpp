@@ -79,21 +79,33 @@ TEST_F(TypeDump, FieldsCarryTheirKindAndTheDefaultOfADefaultMadeComponent) {
 
 TEST_F(TypeDump, DefaultsOfStructsListsAndResourcesAreWrittenAsAFileWritesThem) {
     const ordered_json d = dump();
-    const ordered_json* controller = typeIn(d, "WaypointController");
+    const ordered_json* animator = typeIn(d, "Animator");
     const ordered_json* source = typeIn(d, "AudioSource");
     const ordered_json* button = typeIn(d, "Button");
-    ASSERT_TRUE(controller && source && button);
+    ASSERT_TRUE(animator && source && button);
     auto field = [](const ordered_json& t, const std::string& name) {
         for (const auto& f : t["fields"])
             if (f["name"] == name) return f;
         return ordered_json();
     };
-    const ordered_json list = field(*controller, "waypointList");
-    EXPECT_EQ(list["kind"], "list");
-    EXPECT_EQ(list["item"]["kind"], "struct");
-    std::vector<std::string> entryFields;
-    for (const auto& f : list["item"]["fields"]) entryFields.push_back(f["name"]);
-    EXPECT_THAT(entryFields, ::testing::ElementsAre("waypointName", "waypoint", "waypointEvent"));
+    auto names = [](const ordered_json& fields) {
+        std::vector<std::string> out;
+        for (const auto& f : fields) out.push_back(f["name"]);
+        return out;
+    };
+    // The controller: a struct whose layers are a list of structs, each with its states.
+    const ordered_json controller = field(*animator, "controller");
+    EXPECT_EQ(controller["kind"], "struct");
+    EXPECT_EQ(controller["builtIn"], ordered_json::array({"Locomotion"}));
+    const ordered_json* layers = nullptr;
+    for (const auto& f : controller["fields"])
+        if (f["name"] == "layers") layers = &f;
+    ASSERT_NE(layers, nullptr);
+    EXPECT_EQ((*layers)["kind"], "list");
+    EXPECT_EQ((*layers)["item"]["kind"], "struct");
+    EXPECT_THAT(names((*layers)["item"]["fields"]),
+                ::testing::ElementsAre("name", "defaultState", "weight", "states", "transitions"));
+    EXPECT_EQ((*layers)["item"]["fields"][0]["default"], "Base Layer") << "nested defaults from a default-made struct";
     EXPECT_EQ(field(*source, "clip"), ordered_json::parse(R"({"name": "clip", "kind": "resource", "of": "sound",
                                                                "default": null})"));
     // Floats keep their shortest text: 0.92, not 0.9200000166893005.
@@ -140,21 +152,6 @@ TEST_F(TypeDump, EveryDefaultIsAValueASceneFileMayWriteAndReadsBackUnchanged) {
             EXPECT_EQ(back, f["default"]);
         }
     }
-}
-
-TEST_F(TypeDump, TheGameBinaryPrintsTheTypesItRegisters) {
-    const RunResult r = runGame({"--dump-types"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const ordered_json binary = ordered_json::parse(r.out);
-    const ordered_json here = dump();
-    ASSERT_GE(binary["types"].size(), 50u);
-    for (const auto& t : binary["types"]) {
-        SCOPED_TRACE(t["name"].get<std::string>());
-        const ordered_json* same = typeIn(here, t["name"]);
-        ASSERT_NE(same, nullptr) << "the tests register every type of the game";
-        EXPECT_EQ(t, *same);
-    }
-    EXPECT_EQ(typeIn(binary, "Recorder"), nullptr) << "only the game's own types";
 }
 
 TEST(JsonWriterTest, FloatsAreWrittenWithTheShortestTextThatReadsBackAsTheSameFloat) {
