@@ -4,6 +4,7 @@
 #include "engine/FrameLoop.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/ProcessValue.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -15,6 +16,7 @@
 namespace citydrive {
 
 void Engine::resetAll() {
+    MainThreadQueue::clear();
     World::reset();
     SceneManager::reset();
     FrameLoop::reset();

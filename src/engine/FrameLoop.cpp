@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Input.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -25,6 +26,7 @@ void FrameLoop::runFrame(float realSeconds) {
     auto& L = loop();
     Time::beginFrame(realSeconds);
     Input::beginFrame();
+    MainThreadQueue::deliver();
     World::runPendingStarts();
 
     L.accumulator += Time::deltaTime();

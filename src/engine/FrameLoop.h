@@ -1,18 +1,22 @@
 #pragma once
 // One frame of the game, in this order:
 //   1. input        (the driver has fed device events; Input::beginFrame makes this frame's edges)
-//   2. pending starts
-//   3. fixed steps  while the accumulator holds 0.02 s of game time:
+//   2. main-thread deliveries: results of work done off the frame (HTTP replies, ad-service
+//                   events, file loads) posted since the last frame reach the components that
+//                   asked for them, in the order posted; those whose requester is gone are
+//                   dropped (MainThreadQueue.h)
+//   3. pending starts
+//   4. fixed steps  while the accumulator holds 0.02 s of game time:
 //                     fixedUpdate of every component, then each system's physics step
 //                     (physics, then contact steps)
-//   4. pending starts (components switched on during the fixed steps), frame steps (update)
-//   5. routine resumption (and delayed invocations)
-//   6. late frame steps
-//   7. systems' after-late step, in their order (below): animators, tweens, path followers,
+//   5. pending starts (components switched on during the fixed steps), frame steps (update)
+//   6. routine resumption (and delayed invocations)
+//   7. late frame steps
+//   8. systems' after-late step, in their order (below): animators, tweens, path followers,
 //      dents, particles, trails, skid marks
-//   8. immediate-mode interface (onGui)
-//   9. render (the platform's system, if any)
-//  10. end of frame: deferred destroys, scene load activation, save-store commit
+//   9. immediate-mode interface (onGui)
+//  10. render (the platform's system, if any)
+//  11. end of frame: deferred destroys, scene load activation, save-store commit
 //
 // Systems run in the order of their SystemOrder in every phase (fixed step, after-late step,
 // render, end of frame, scene change), whatever order they joined the loop in (most join when
