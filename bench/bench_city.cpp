@@ -16,7 +16,7 @@
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
-#include "game/drive/Autopilot.h"
+#include "driver/Autopilot.h"
 #include "packages/car/VehicleController.h"
 #include "platform/PlatformDriver.h"
 

@@ -1,6 +1,6 @@
 #include "app/Boot.h"
 
-#include "app/ScriptDrive.h"
+#include "driver/DriverTypes.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -8,7 +8,6 @@
 #include "engine/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
-#include "game/GameTypes.h"
 
 namespace citydrive {
 
@@ -16,8 +15,7 @@ void registerAllTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    registerGameTypes();
-    installDriveScriptCommands();
+    registerDriverTypes();
     Physics::install();
 }
 

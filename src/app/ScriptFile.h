@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/Options.h"
-#include "app/Script.h"
+#include "driver/script/Script.h"
 
 namespace citydrive {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/Script.h"
+#include "driver/script/Script.h"
 #include "app/ScriptFile.h"
 #include "packages/vibration/Vibration.h"
 

@@ -14,8 +14,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/drive/RoadGraph.h"
-#include "game/drive/Teleport.h"
+#include "driver/RoadGraph.h"
+#include "driver/Teleport.h"
 #include "game/missions/WaypointController.h"
 #include "support/TestWorld.h"
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/Script.h"
+#include "driver/script/Script.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -22,7 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/prefs/Prefs.h"
-#include "game/drive/RoadGraph.h"
+#include "driver/RoadGraph.h"
 #include "packages/car/VehicleController.h"
 #include "support/TestWorld.h"
 

@@ -1,4 +1,4 @@
-#include "game/drive/DrivenVehicle.h"
+#include "game/vehicles/DrivenVehicle.h"
 
 #include "engine/GameObject.h"
 #include "engine/World.h"

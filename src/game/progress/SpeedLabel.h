@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/ui/Text.h"
-#include "game/drive/DrivenVehicle.h"
+#include "game/vehicles/DrivenVehicle.h"
 
 namespace citydrive {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/drive/AutopilotDriver.h"
-#include "game/drive/RoadNetwork.h"
+#include "driver/AutopilotDriver.h"
+#include "driver/RoadNetwork.h"
 
 namespace citydrive {
 namespace {

@@ -4,15 +4,15 @@
 
 #include <cmath>
 
-#include "app/Script.h"
+#include "driver/script/Script.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/drive/Autopilot.h"
-#include "game/drive/DrivenVehicle.h"
+#include "driver/Autopilot.h"
+#include "game/vehicles/DrivenVehicle.h"
 #include "game/missions/WaypointController.h"
 #include "support/TestWorld.h"
 

@@ -1,4 +1,4 @@
-#include "app/Script.h"
+#include "driver/script/Script.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/drive/ModeObjects.h"
+#include "game/progress/ModeObjects.h"
 
 #include "engine/GameObject.h"
 #include "engine/TypeBuilder.h"

@@ -1,4 +1,4 @@
-#include "game/drive/RoadNetwork.h"
+#include "driver/RoadNetwork.h"
 
 #include <algorithm>
 #include <cmath>

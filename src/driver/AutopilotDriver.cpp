@@ -1,4 +1,4 @@
-#include "game/drive/AutopilotDriver.h"
+#include "driver/AutopilotDriver.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,8 +14,8 @@
 #include <optional>
 
 #include "engine/Component.h"
-#include "game/drive/AutopilotDriver.h"
-#include "game/drive/DrivenVehicle.h"
+#include "driver/AutopilotDriver.h"
+#include "game/vehicles/DrivenVehicle.h"
 
 namespace citydrive {
 

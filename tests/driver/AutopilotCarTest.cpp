@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Script.h"
+#include "driver/script/Script.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/ui/Text.h"
-#include "game/drive/Autopilot.h"
-#include "game/drive/RoadGraph.h"
+#include "driver/Autopilot.h"
+#include "driver/RoadGraph.h"
 #include "packages/car/VehicleController.h"
 #include "support/TestWorld.h"
 

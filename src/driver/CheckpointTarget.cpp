@@ -1,4 +1,4 @@
-#include "game/drive/CheckpointTarget.h"
+#include "driver/CheckpointTarget.h"
 
 #include <limits>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "game/drive/RoadNetwork.h"
+#include "driver/RoadNetwork.h"
 
 namespace citydrive {
 

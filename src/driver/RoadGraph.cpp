@@ -1,4 +1,4 @@
-#include "game/drive/RoadGraph.h"
+#include "driver/RoadGraph.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"

@@ -1,4 +1,4 @@
-#include "game/drive/Teleport.h"
+#include "driver/Teleport.h"
 
 #include "engine/GameObject.h"
 #include "engine/physics/Physics.h"

@@ -1,4 +1,4 @@
-#include "game/drive/SpeedLabel.h"
+#include "game/progress/SpeedLabel.h"
 
 #include <cmath>
 

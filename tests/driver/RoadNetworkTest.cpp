@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/drive/RoadNetwork.h"
+#include "driver/RoadNetwork.h"
 
 namespace citydrive {
 namespace {

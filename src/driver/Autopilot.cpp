@@ -1,4 +1,4 @@
-#include "game/drive/Autopilot.h"
+#include "driver/Autopilot.h"
 
 #include <cmath>
 
@@ -9,9 +9,9 @@
 #include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/physics/Physics.h"
-#include "game/drive/CheckpointTarget.h"
-#include "game/drive/DrivenVehicle.h"
-#include "game/drive/RoadGraph.h"
+#include "driver/CheckpointTarget.h"
+#include "game/vehicles/DrivenVehicle.h"
+#include "driver/RoadGraph.h"
 
 namespace citydrive {
 namespace {

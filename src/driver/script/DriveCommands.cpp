@@ -1,14 +1,14 @@
-#include "app/ScriptDrive.h"
+#include "driver/script/DriveCommands.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "app/Script.h"
+#include "driver/script/Script.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/World.h"
-#include "game/drive/Autopilot.h"
-#include "game/drive/Teleport.h"
+#include "driver/Autopilot.h"
+#include "driver/Teleport.h"
 
 namespace citydrive {
 namespace {

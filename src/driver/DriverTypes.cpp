@@ -1,0 +1,21 @@
+#include "driver/DriverTypes.h"
+
+#include "driver/Autopilot.h"
+#include "driver/RoadGraph.h"
+#include "driver/script/DriveCommands.h"
+#include "engine/TypeBuilder.h"
+#include "game/GameTypes.h"
+
+namespace citydrive {
+
+void registerDriverTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerGameTypes();
+    TypeRegistry::add<RoadGraph>();
+    TypeRegistry::add<Autopilot>();
+    installDriveScriptCommands();
+}
+
+} // namespace citydrive
