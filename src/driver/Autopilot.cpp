@@ -56,11 +56,11 @@ void Autopilot::hold() {
 }
 
 void Autopilot::plan(Transform& car, const Vec3& target, bool stopThere) {
-    RoadGraph* graph = RoadGraph::find();
+    const RoadNetwork* roads = RoadGraph::active();
     std::vector<Vec3> route;
-    if (graph && !graph->network().empty()) {
+    if (roads && !roads->empty()) {
         const Vec3 heading = car.forward();
-        route = graph->network().route(car.position(), target, &heading);
+        route = roads->route(car.position(), target, &heading);
     } else if (!warnedNoRoads_) {
         warnedNoRoads_ = true;
         Log::warning("Autopilot: the scene has no road graph; driving straight at the target");

@@ -2,7 +2,7 @@
 // Drives the player's vehicle along the roads, the way a player would: through the named
 // axes "Horizontal" (steering), "Vertical" (throttle, brake) and "Jump" (handbrake), so the
 // car's own input component, gates and physics all take part. The way is the shortest one on
-// the scene's RoadGraph to the target: a point given with `driveTo`, or else the shown
+// the scene's road graph (RoadGraph.h) to the target: a point given with `driveTo`, or else the shown
 // checkpoint of the active checkpoint chain (see CheckpointTarget.h). Without a target it
 // brakes and holds the car. When the car is stuck against something, it looks ahead of both
 // sides of the car with rays and goes round on the clearer one (see AutopilotDriver.h).

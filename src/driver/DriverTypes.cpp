@@ -1,7 +1,6 @@
 #include "driver/DriverTypes.h"
 
 #include "driver/Autopilot.h"
-#include "driver/RoadGraph.h"
 #include "driver/script/DriveCommands.h"
 #include "engine/TypeBuilder.h"
 #include "game/GameTypes.h"
@@ -13,7 +12,6 @@ void registerDriverTypes() {
     if (done) return;
     done = true;
     registerGameTypes();
-    TypeRegistry::add<RoadGraph>();
     TypeRegistry::add<Autopilot>();
     installDriveScriptCommands();
 }

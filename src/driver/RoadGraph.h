@@ -1,35 +1,30 @@
 #pragma once
-// The road graph of a scene, as the city generator writes it from the road centre lines:
-// `nodes` (world positions) and `edges` (pairs of node indices, driven both ways). Built into
-// a RoadNetwork when the object wakes; a broken graph is logged with the object's path and
-// leaves the network empty, so the autopilot reports that it has no roads.
-#include <vector>
-
-#include "engine/Component.h"
+// The road graph of a scene: the road centre lines as the city generator writes them beside the
+// scene, in assets/roads/<scene name>.json,
+//   {"nodes": [[x, y, z], ...], "edges": [[from, to], ...]}
+// (edges join node indices and are driven both ways). It is not part of the scene: the game
+// never reads it, only what plays the game (the autopilot). A scene's file is read the first
+// time its roads are asked for; a broken file is logged once, naming the file and the entry,
+// and leaves that scene without roads, so the autopilot says that it has none.
 #include "driver/RoadNetwork.h"
+
+#include <string>
+#include <vector>
 
 namespace citydrive {
 
-class RoadGraph : public Component {
+class RoadGraph {
 public:
-    CITYDRIVE_COMPONENT(RoadGraph);
-    std::vector<Vec3> nodes;
-    std::vector<RoadEdge> edges;
+    // The roads of the active scene; nullptr when it has none (no file, or a broken one).
+    static const RoadNetwork* active();
+    static const RoadNetwork* forScene(const std::string& sceneName);
 
-    const RoadNetwork& network() const { return network_; }
-    // Rebuilds the network from the fields; returns "" or the problem.
-    std::string rebuild();
+    // Roads for a scene that has no file (a fixture scene made in a test), used instead of
+    // its file. Returns "" or what is wrong with the graph (the scene then has no roads).
+    static std::string provide(const std::string& sceneName, std::vector<Vec3> nodes, std::vector<RoadEdge> edges);
 
-    // The first live road graph of the scene, or nullptr.
-    static RoadGraph* find();
-
-    static void describe(TypeBuilder<RoadGraph>& t);
-
-protected:
-    void awake() override;
-
-private:
-    RoadNetwork network_;
+    // Builds a network from a road file's text; returns "" or what is wrong, naming the entry.
+    static std::string parse(const std::string& text, RoadNetwork& out);
 };
 
 } // namespace citydrive

@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "engine/FieldCodec.h"
 
 namespace citydrive {
 
 struct RoadEdge {
     int from = 0;
     int to = 0;
-
-    static void describe(StructBuilder<RoadEdge>& s) { s.field("from", &RoadEdge::from).field("to", &RoadEdge::to); }
 };
 
 // A point on an edge: `t` 0 at the edge's `from` node, 1 at its `to` node.

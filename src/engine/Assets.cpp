@@ -24,8 +24,8 @@ void Assets::setRoot(std::filesystem::path root) { rootRef() = std::move(root); 
 // Names are file names inside their folder, never paths: a name with a separator or ".."
 // cannot reach outside the assets folder.
 static bool plainName(std::string_view n) {
-    return !n.empty() && n.find('/') == std::string_view::npos && n.find('\\') == std::string_view::npos &&
-           n != "." && n != ".." && n.find('\0') == std::string_view::npos;
+    return !n.empty() && n.find('/') == std::string_view::npos && n.find('\\') == std::string_view::npos && n != "." &&
+           n != ".." && n.find('\0') == std::string_view::npos;
 }
 
 std::filesystem::path Assets::scenePath(std::string_view n) {
@@ -36,6 +36,11 @@ std::filesystem::path Assets::templatePath(std::string_view n) {
 }
 std::filesystem::path Assets::soundPath(std::string_view n) {
     return plainName(n) ? root() / "sounds" / (std::string(n) + ".wav") : std::filesystem::path();
+}
+
+std::filesystem::path Assets::dataPath(std::string_view folder, std::string_view n, std::string_view extension) {
+    return plainName(n) && plainName(folder) ? root() / folder / (std::string(n) + std::string(extension))
+                                             : std::filesystem::path();
 }
 
 std::optional<std::string> Assets::readText(const std::filesystem::path& path) {

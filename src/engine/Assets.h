@@ -17,6 +17,9 @@ public:
     static std::filesystem::path scenePath(std::string_view sceneName);
     static std::filesystem::path templatePath(std::string_view templateName);
     static std::filesystem::path soundPath(std::string_view clipName);
+    // A data file by name in a folder of the assets ("roads", "City", ".json"); empty when
+    // the name is not a plain file name.
+    static std::filesystem::path dataPath(std::string_view folder, std::string_view name, std::string_view extension);
     // Whole file as text; nullopt when it cannot be read.
     static std::optional<std::string> readText(const std::filesystem::path& path);
 };

@@ -1,27 +1,24 @@
 // The autopilot and the teleport with the car package's real car (its template: rigid body,
 // four wheel colliders, standard input) on small fixture roads.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-
+#include "driver/Autopilot.h"
+#include "driver/RoadGraph.h"
 #include "driver/script/Script.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/ui/Text.h"
-#include "driver/Autopilot.h"
-#include "driver/RoadGraph.h"
 #include "packages/car/VehicleController.h"
 #include "support/TestWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace citydrive::test {
 namespace {
 
-// A flat ground and an L of road, (0,0) -> (0,200) -> (150,200).
-const char* kGroundAndRoads = R"(
-    {"name": "Ground", "components": [{"type": "BoxCollider", "size": [800, 2, 800], "center": [0, -1, 0]}]},
-    {"name": "Roads", "components": [{"type": "RoadGraph", "nodes": [[0, 0, 0], [0, 0, 200], [150, 0, 200]],
-                                      "edges": [{"from": 0, "to": 1}, {"from": 1, "to": 2}]}]})";
+// A flat ground, and its roads an L: (0,0) -> (0,200) -> (150,200).
+const char* kGround = R"(
+    {"name": "Ground", "components": [{"type": "BoxCollider", "size": [800, 2, 800], "center": [0, -1, 0]}]})";
 
 class AutopilotCarTest : public WorldTest {
 protected:
@@ -30,7 +27,8 @@ protected:
         WorldTest::TearDown();
     }
     static void load(const std::string& extra = "") {
-        loadSceneText(std::string(R"({"objects": [)") + kGroundAndRoads + extra +
+        ASSERT_EQ(RoadGraph::provide("Fixture", {{0, 0, 0}, {0, 0, 200}, {150, 0, 200}}, {{0, 1}, {1, 2}}), "");
+        loadSceneText(std::string(R"({"objects": [)") + kGround + extra +
                       R"(, {"template": "Car", "name": "PlayerCar", "position": [0, 0.6, 5]}]})");
         step(30); // settles on its wheels
     }
@@ -50,7 +48,7 @@ protected:
 TEST_F(AutopilotCarTest, DrivesTheCarRoundACornerToThePointAndStopsThere) {
     load();
     run("autopilot to 120 200");
-    const RoadNetwork& roads = RoadGraph::find()->network();
+    const RoadNetwork& roads = *RoadGraph::active();
     float maxKmh = 0, maxOff = 0, minUp = 1;
     bool stopped = false;
     for (int frame = 0; frame < 60 * 60 && !stopped; ++frame) {

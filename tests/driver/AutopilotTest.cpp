@@ -1,9 +1,8 @@
 // The autopilot in a scene: it drives whatever reads the player's axes, along the scene's road
 // graph, to a point or through a checkpoint chain as it advances.
-#include <gtest/gtest.h>
+#include "driver/Autopilot.h"
 
-#include <cmath>
-
+#include "driver/RoadGraph.h"
 #include "driver/script/Script.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -11,10 +10,12 @@
 #include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "driver/Autopilot.h"
-#include "game/vehicles/DrivenVehicle.h"
 #include "game/missions/WaypointController.h"
+#include "game/vehicles/DrivenVehicle.h"
 #include "support/TestWorld.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace citydrive::test {
 namespace {
@@ -33,9 +34,12 @@ protected:
     void fixedUpdate() override {
         const float dt = Time::fixedDeltaTime();
         const float steer = Input::getAxis("Horizontal"), drive = Input::getAxis("Vertical");
-        if (drive >= 0) speed += drive * 4 * dt;
-        else if (speed > 0.1f) speed = std::max(0.0f, speed + drive * 8 * dt);
-        else speed += drive * 2 * dt;
+        if (drive >= 0)
+            speed += drive * 4 * dt;
+        else if (speed > 0.1f)
+            speed = std::max(0.0f, speed + drive * 8 * dt);
+        else
+            speed += drive * 2 * dt;
         if (Input::getAxis("Jump") > 0.5f && std::fabs(speed) < 1) speed = 0;
         Transform& t = transform();
         const float yawRate = speed / 2.6f * std::tan(steer * 0.5236f);
@@ -46,9 +50,10 @@ protected:
     }
 };
 
-// An L of roads: (0,0) -> (0,200) -> (150,200).
-const char* kRoads = R"({"name": "Roads", "components": [{"type": "RoadGraph",
-    "nodes": [[0, 0, 0], [0, 0, 200], [150, 0, 200]], "edges": [{"from": 0, "to": 1}, {"from": 1, "to": 2}]}]})";
+// The fixture scene's roads, an L: (0,0) -> (0,200) -> (150,200).
+void provideRoads() {
+    ASSERT_EQ(RoadGraph::provide("Fixture", {{0, 0, 0}, {0, 0, 200}, {150, 0, 200}}, {{0, 1}, {1, 2}}), "");
+}
 
 class AutopilotTest : public WorldTest {
 protected:
@@ -66,7 +71,8 @@ protected:
 };
 
 TEST_F(AutopilotTest, DrivesToAPointAlongTheRoadsAndStopsThere) {
-    loadSceneText(std::string(R"({"objects": [)") + kRoads + R"(,
+    provideRoads();
+    loadSceneText(R"({"objects": [
         {"name": "Car", "tag": "car", "position": [0, 0, 10], "components": [{"type": "AxisCar"}]}]})");
     step(1);
     run("autopilot to 120 200");
@@ -89,7 +95,8 @@ TEST_F(AutopilotTest, DrivesToAPointAlongTheRoadsAndStopsThere) {
 
 TEST_F(AutopilotTest, FollowsTheShownCheckpointOfTheActiveChainAsItAdvances) {
     // A chain advanced by proximity (its `player` within 6 m), so no physics is needed.
-    loadSceneText(std::string(R"({"objects": [)") + kRoads + R"(,
+    provideRoads();
+    loadSceneText(R"({"objects": [
         {"name": "Car", "tag": "car", "position": [0, 0, 10], "components": [{"type": "AxisCar"}]},
         {"name": "Chain", "active": false, "components": [{"type": "WaypointController", "player": "/Car",
           "waypointList": [{"waypoint": "A#Waypoint"}, {"waypoint": "B#Waypoint"}, {"waypoint": "C#Waypoint"}]}],

@@ -114,7 +114,8 @@ TEST_F(CityMissionsTest, EachMissionsWindowsPageToItsStartAndTheCountdownBringsU
 
 TEST_F(CityMissionsTest, ChainsStandOnTheRoadsAreDrivableInTimeAndRetireThemselves) {
     loadCity(1, 1);
-    const RoadNetwork& roads = RoadGraph::find()->network();
+    ASSERT_NE(RoadGraph::active(), nullptr);
+    const RoadNetwork& roads = *RoadGraph::active();
     auto check = [&](const std::string& path, int count, float timeLimit) {
         SCOPED_TRACE(path);
         GameObject* holder = at(path);

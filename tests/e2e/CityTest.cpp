@@ -59,9 +59,9 @@ TEST_F(CityTest, LoadsWithItsAreasAndASaneObjectCount) {
 
 TEST_F(CityTest, RoadGraphIsConnectedAndLiesOnTheRoadPieces) {
     loadScene("City");
-    RoadGraph* graph = RoadGraph::find();
+    const RoadNetwork* graph = RoadGraph::active();
     ASSERT_NE(graph, nullptr);
-    const RoadNetwork& roads = graph->network();
+    const RoadNetwork& roads = *graph;
     ASSERT_FALSE(roads.empty());
     for (std::size_t n = 1; n < roads.nodes().size(); ++n)
         EXPECT_FALSE(roads.shortestNodePath(0, static_cast<int>(n)).empty()) << "node " << n << " cannot be reached";

@@ -47,8 +47,8 @@ struct Drive {
         maxKmh = std::max(maxKmh, std::fabs(kmh));
         if (kmh < -1) backingUp += kFrame;
         minUp = std::min(minUp, car->transform().up().y);
-        if (RoadGraph* roads = RoadGraph::find())
-            maxOffRoad = std::max(maxOffRoad, roads->network().nearest(car->transform().position()).distance);
+        if (const RoadNetwork* roads = RoadGraph::active())
+            maxOffRoad = std::max(maxOffRoad, roads->nearest(car->transform().position()).distance);
         return true;
     }
     void print(const std::string& what) const {

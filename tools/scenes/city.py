@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the "City" scene (assets/scenes/City.json) and the templates it is built from
 (assets/templates/*.json): roads, pavements and kerbs, buildings, street lights, the home
-area, a stunt park with a ramp, the airport behind its gate, the road graph the autopilot
-drives on, the player's car and camera, and the missions with their windows and checkpoint
-chains.
+area, a stunt park with a ramp, the airport behind its gate, the player's car and camera, and
+the missions with their windows and checkpoint chains; and beside the scene the road graph the
+autopilot drives on (assets/roads/City.json), which the game itself never reads.
 
 Every type, field and operation written is checked against the component types the built
 game registers (tools/scenes/registry.py; build the game first); nothing is written when one is
@@ -48,11 +48,10 @@ def build():
         W.stunt_park(p),
         W.airport(p),
         W.gate(p),
-        W.road_graph(g),
     ]
     objects += D.player(M.arrows())
     objects += M.mission_objects(p, g)
-    return temps, {"scene": "City", "settings": SETTINGS, "objects": objects}
+    return temps, {"scene": "City", "settings": SETTINGS, "objects": objects}, R.road_file(g)
 
 
 def count(objs):
@@ -68,17 +67,19 @@ def file_text(doc):
 
 def documents():
     """{path below the repository: document} of every file this generator writes."""
-    temps, scene = build()
+    temps, scene, roads = build()
     docs = {os.path.join("assets", "templates", name + ".json"): {"object": t} for name, t in temps.items()}
     docs[os.path.join("assets", "scenes", "City.json")] = scene
+    # Not a scene: it has no objects, so the type check finds nothing to look at in it.
+    docs[os.path.join("assets", "roads", "City.json")] = roads
     return docs, list(temps)
 
 
 def main(types):
     docs, template_names = documents()
     types.check_files(docs, template_names)
-    os.makedirs(TEMPLATES, exist_ok=True)
     for rel, doc in docs.items():
+        os.makedirs(os.path.dirname(os.path.join(registry.ROOT, rel)), exist_ok=True)
         with open(os.path.join(registry.ROOT, rel), "w") as f:
             f.write(file_text(doc))
     if "--stats" in sys.argv:

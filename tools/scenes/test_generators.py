@@ -66,11 +66,13 @@ class GeneratorCheck(unittest.TestCase):
             with self.subTest(rel):
                 with open(os.path.join(registry.ROOT, rel), encoding="utf-8") as f:
                     self.assertEqual(text, f.read(), "%s is not what its generator writes: run it again" % rel)
-        # Every scene and template file of the game is written by a generator, and checked.
-        committed = {os.path.join("assets", folder, f) for folder in ("scenes", "templates")
+        # Every scene, template and road file of the game is written by a generator, and every
+        # scene and template checked.
+        committed = {os.path.join("assets", folder, f) for folder in ("scenes", "templates", "roads")
                      for f in os.listdir(os.path.join(registry.ROOT, "assets", folder))}
         self.assertEqual(committed, set(written))
-        self.assertEqual(registry.check_assets(self.types), len(committed))
+        roads = {rel for rel in committed if rel.startswith(os.path.join("assets", "roads", ""))}
+        self.assertEqual(registry.check_assets(self.types), len(committed - roads))
 
     def test_misspelt_names_fail_with_the_file_object_component_and_name(self):
         def main_menu(change):

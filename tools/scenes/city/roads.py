@@ -112,3 +112,11 @@ def build_graph():
 
 def is_crossing(key):
     return isinstance(key, tuple)
+
+
+def road_file(g):
+    """The road graph as the driver reads it (assets/roads/City.json): the road centre lines'
+    points at road height, and the straight pieces between them, driven both ways. It is not
+    part of the scene: the game never reads it, only what plays the game (the autopilot)."""
+    return {"nodes": [[x, ROAD_TOP, z] for (x, z) in g.nodes],
+            "edges": [[a, b] for (a, b) in g.edges]}

@@ -311,9 +311,3 @@ def gate(p):
         o("PostS", [renderer("box", (0.6, 7, 0.6), "#2a7de1ff")], position=(0, 3.5, -7.5)),
         o("Sign", [renderer("box", (0.4, 1.6, 15.6), "#16263dff", emission="#0f2a4aff")], position=(0, 7.4, 0)),
     ], position=(R.AIRPORT_GATE_X, 0, 0))
-
-
-def road_graph(g):
-    return o("RoadGraph", [{"type": "RoadGraph",
-                            "nodes": [[x, R.ROAD_TOP, z] for (x, z) in g.nodes],
-                            "edges": [{"from": a, "to": b} for (a, b) in g.edges]}])
