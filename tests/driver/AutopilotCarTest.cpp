@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/ui/Text.h"
 #include "packages/car/VehicleController.h"
+#include "packages/car/VehicleStandardInput.h"
 #include "support/TestWorld.h"
 
 #include <algorithm>
@@ -68,6 +69,23 @@ TEST_F(AutopilotCarTest, DrivesTheCarRoundACornerToThePointAndStopsThere) {
     // It holds the car there.
     step(120);
     EXPECT_LT(glm::length(car().transform().position() - p), 0.3f);
+}
+
+TEST_F(AutopilotCarTest, DrivesTheCarOnlyThroughThePlayersInputAxes) {
+    // With the car's input component off, nothing the autopilot does reaches the car: it
+    // never writes the controller itself.
+    load();
+    auto* input = at("/PlayerCar")->getComponent<VehicleStandardInput>();
+    ASSERT_NE(input, nullptr);
+    input->setEnabled(false);
+    const Vec3 start = car().transform().position();
+    run("autopilot to 0 150");
+    step(60 * 2);                                // (pushing for 2.5 s without moving would count as stuck)
+    EXPECT_GT(Input::getAxis("Vertical"), 0.5f); // it pushes the throttle axis, as a player would
+    EXPECT_LT(glm::length(car().transform().position() - start), 0.3f);
+    input->setEnabled(true);
+    step(60 * 3);
+    EXPECT_GT(car().transform().position().z - start.z, 10.0f);
 }
 
 TEST_F(AutopilotCarTest, AStuckCarBacksOffTheWallAndGoesRoundItOnTheClearSide) {

@@ -1,14 +1,13 @@
 #include "driver/script/DriveCommands.h"
 
-#include <charconv>
-#include <cmath>
-
-#include "driver/script/Script.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/World.h"
 #include "driver/Autopilot.h"
 #include "driver/Teleport.h"
+#include "driver/script/Script.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+#include <charconv>
+#include <cmath>
 
 namespace citydrive {
 namespace {
@@ -64,7 +63,8 @@ std::string checkAutopilot(const ScriptCommand& c) {
     if (mode == "on" || mode == "off") return c.args.size() == 1 ? "" : "autopilot " + mode + " takes nothing more";
     if (mode == "to") {
         float v;
-        if (c.args.size() != 3 || !number(c.args[1], v) || !number(c.args[2], v)) return "autopilot to takes X Z (numbers)";
+        if (c.args.size() != 3 || !number(c.args[1], v) || !number(c.args[2], v))
+            return "autopilot to takes X Z (numbers)";
         return "";
     }
     return "autopilot takes on, off or to X Z";
@@ -73,10 +73,11 @@ std::string checkAutopilot(const ScriptCommand& c) {
 std::string runAutopilot(const ScriptCommand& c, int&) {
     const std::string& mode = c.args[0];
     if (mode == "off") {
-        if (Autopilot* a = autopilot(false)) World::destroy(&a->gameObject());
-        Input::clearAxisOverride("Horizontal");
-        Input::clearAxisOverride("Vertical");
-        Input::clearAxisOverride("Jump");
+        // Switched off at once (it lets go of the axes), then removed at the end of the frame.
+        if (Autopilot* a = autopilot(false)) {
+            a->setEnabled(false);
+            World::destroy(&a->gameObject());
+        }
         return "";
     }
     Autopilot* a = autopilot(true);
