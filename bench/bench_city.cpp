@@ -10,13 +10,13 @@
 #include <thread>
 
 #include "app/Boot.h"
+#include "driver/Autopilot.h"
 #include "engine/Engine.h"
 #include "engine/FrameLoop.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
-#include "driver/Autopilot.h"
 #include "packages/car/VehicleController.h"
 #include "platform/PlatformDriver.h"
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "driver/CheckpointTarget.h"
+#include "driver/RoadGraph.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -9,9 +11,7 @@
 #include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/physics/Physics.h"
-#include "driver/CheckpointTarget.h"
 #include "game/vehicles/DrivenVehicle.h"
-#include "driver/RoadGraph.h"
 
 namespace citydrive {
 namespace {

@@ -13,8 +13,8 @@
 // transform and, when it has one, its body.
 #include <optional>
 
-#include "engine/Component.h"
 #include "driver/AutopilotDriver.h"
+#include "engine/Component.h"
 #include "game/vehicles/DrivenVehicle.h"
 
 namespace citydrive {

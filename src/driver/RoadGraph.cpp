@@ -1,14 +1,14 @@
 #include "driver/RoadGraph.h"
 
-#include "engine/Assets.h"
-#include "engine/Log.h"
-#include "engine/ProcessValue.h"
-#include "engine/SceneManager.h"
-
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/ProcessValue.h"
+#include "engine/SceneManager.h"
 
 namespace citydrive {
 namespace {

@@ -6,10 +6,10 @@
 // never reads it, only what plays the game (the autopilot). A scene's file is read the first
 // time its roads are asked for; a broken file is logged once, naming the file and the entry,
 // and leaves that scene without roads, so the autopilot says that it has none.
-#include "driver/RoadNetwork.h"
-
 #include <string>
 #include <vector>
+
+#include "driver/RoadNetwork.h"
 
 namespace citydrive {
 

@@ -24,8 +24,8 @@ void Assets::setRoot(std::filesystem::path root) { rootRef() = std::move(root); 
 // Names are file names inside their folder, never paths: a name with a separator or ".."
 // cannot reach outside the assets folder.
 static bool plainName(std::string_view n) {
-    return !n.empty() && n.find('/') == std::string_view::npos && n.find('\\') == std::string_view::npos && n != "." &&
-           n != ".." && n.find('\0') == std::string_view::npos;
+    return !n.empty() && n.find('/') == std::string_view::npos && n.find('\\') == std::string_view::npos &&
+           n != "." && n != ".." && n.find('\0') == std::string_view::npos;
 }
 
 std::filesystem::path Assets::scenePath(std::string_view n) {

@@ -1,12 +1,12 @@
 #include "engine/MainThreadQueue.h"
 
-#include "engine/Guard.h"
-#include "engine/Log.h"
-
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/Guard.h"
+#include "engine/Log.h"
 
 namespace citydrive {
 namespace {

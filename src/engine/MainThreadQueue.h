@@ -15,12 +15,12 @@
 //
 // A ticket is made on the main thread (it takes the requester's life token there) and may be
 // copied to and posted from any thread; the worker never touches the component itself.
-#include "engine/Component.h"
-#include "engine/Object.h"
-
 #include <cstddef>
 #include <functional>
 #include <utility>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
 
 namespace citydrive {
 

@@ -1,5 +1,10 @@
 // The autopilot and the teleport with the car package's real car (its template: rigid body,
 // four wheel colliders, standard input) on small fixture roads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "driver/Autopilot.h"
 #include "driver/RoadGraph.h"
 #include "driver/script/Script.h"
@@ -9,10 +14,6 @@
 #include "packages/car/VehicleController.h"
 #include "packages/car/VehicleStandardInput.h"
 #include "support/TestWorld.h"
-
-#include <algorithm>
-#include <cmath>
-#include <gtest/gtest.h>
 
 namespace citydrive::test {
 namespace {
@@ -80,7 +81,8 @@ TEST_F(AutopilotCarTest, DrivesTheCarOnlyThroughThePlayersInputAxes) {
     input->setEnabled(false);
     const Vec3 start = car().transform().position();
     run("autopilot to 0 150");
-    step(60 * 2);                                // (pushing for 2.5 s without moving would count as stuck)
+    // Two seconds: pushing for 2.5 s without moving would count as stuck.
+    step(60 * 2);
     EXPECT_GT(Input::getAxis("Vertical"), 0.5f); // it pushes the throttle axis, as a player would
     EXPECT_LT(glm::length(car().transform().position() - start), 0.3f);
     input->setEnabled(true);

@@ -1,7 +1,10 @@
 // The autopilot in a scene: it drives whatever reads the player's axes, along the scene's road
 // graph, to a point or through a checkpoint chain as it advances.
-#include "driver/Autopilot.h"
+#include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "driver/Autopilot.h"
 #include "driver/RoadGraph.h"
 #include "driver/script/Script.h"
 #include "engine/GameObject.h"
@@ -13,9 +16,6 @@
 #include "game/missions/WaypointController.h"
 #include "game/vehicles/DrivenVehicle.h"
 #include "support/TestWorld.h"
-
-#include <cmath>
-#include <gtest/gtest.h>
 
 namespace citydrive::test {
 namespace {
@@ -34,12 +34,9 @@ protected:
     void fixedUpdate() override {
         const float dt = Time::fixedDeltaTime();
         const float steer = Input::getAxis("Horizontal"), drive = Input::getAxis("Vertical");
-        if (drive >= 0)
-            speed += drive * 4 * dt;
-        else if (speed > 0.1f)
-            speed = std::max(0.0f, speed + drive * 8 * dt);
-        else
-            speed += drive * 2 * dt;
+        if (drive >= 0) speed += drive * 4 * dt;
+        else if (speed > 0.1f) speed = std::max(0.0f, speed + drive * 8 * dt);
+        else speed += drive * 2 * dt;
         if (Input::getAxis("Jump") > 0.5f && std::fabs(speed) < 1) speed = 0;
         Transform& t = transform();
         const float yawRate = speed / 2.6f * std::tan(steer * 0.5236f);

@@ -1,13 +1,13 @@
 // A scene's road graph comes from the road file beside it (assets/roads/<scene>.json), never
 // from the scene itself; a broken file is reported with its path and the entry at fault.
-#include "driver/RoadGraph.h"
+#include <gmock/gmock.h>
 
+#include <fstream>
+
+#include "driver/RoadGraph.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "support/TestWorld.h"
-
-#include <fstream>
-#include <gmock/gmock.h>
 
 namespace citydrive::test {
 namespace {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "driver/Autopilot.h"
 #include "driver/script/Script.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "driver/Autopilot.h"
 #include "packages/car/VehicleController.h"
 #include "support/TestWorld.h"
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "driver/RoadGraph.h"
+#include "driver/Teleport.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -14,8 +16,6 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "driver/RoadGraph.h"
-#include "driver/Teleport.h"
 #include "game/missions/WaypointController.h"
 #include "support/TestWorld.h"
 

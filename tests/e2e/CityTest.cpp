@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "driver/RoadGraph.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/World.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
-#include "driver/RoadGraph.h"
 #include "packages/car/VehicleCameraFollow.h"
 #include "packages/car/VehicleController.h"
 #include "support/TestWorld.h"

@@ -12,17 +12,17 @@
 #include <memory>
 #include <sstream>
 
+#include "driver/RoadGraph.h"
 #include "driver/script/Script.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
-#include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/prefs/Prefs.h"
-#include "driver/RoadGraph.h"
 #include "packages/car/VehicleController.h"
 #include "support/TestWorld.h"
 

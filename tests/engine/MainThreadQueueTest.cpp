@@ -1,19 +1,19 @@
 // Results of background work come back on the main thread at one point of the frame, and only
 // to a requester that is still there. Real worker threads; the main thread joins them (or waits
 // on a promise) instead of sleeping.
-#include "engine/MainThreadQueue.h"
-
-#include "Recorder.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/World.h"
-#include "support/TestWorld.h"
+#include <gmock/gmock.h>
 
 #include <future>
-#include <gmock/gmock.h>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/World.h"
+#include "support/TestWorld.h"
+#include "Recorder.h"
 
 using namespace citydrive;
 using namespace citydrive::test;
