@@ -1,11 +1,9 @@
 #include "app/WindowedDriver.h"
 
-#include <cstdio>
-#include <optional>
-
-#include "driver/script/Script.h"
-#include "app/ScriptFile.h"
+#include "app/StopRule.h"
 #include "packages/vibration/Vibration.h"
+
+#include <cstdio>
 
 #ifdef CITYDRIVE_HAS_PLATFORM
 #include "platform/PlatformDriver.h"
@@ -28,26 +26,15 @@ namespace {
 constexpr float kPadRumbleStrength = 0.6f;
 } // namespace
 
-int runWindowedGame(const Options& o) {
-    std::optional<ScriptRunner> runner;
-    if (!loadScriptFile(o, runner)) return 2;
+int runWindowedGame(const Options& o, ScriptRunner* script) {
+    StopRule rule(script, o.frames, o.screenshot.has_value());
     PlatformOptions p;
     p.width = o.width;
     p.height = o.height;
     p.fullscreen = o.fullscreen;
     p.screenshot = o.screenshot;
-    long frame = 0;
-    if (runner || o.frames) {
-        // A script or a frame count ends the run; without either the player does.
-        p.beforeFrame = [&] {
-            if (o.frames && frame >= *o.frames) return false;
-            ++frame;
-            if (!runner) return true;
-            const auto s = runner->beforeFrame();
-            return s == ScriptRunner::Status::Running || (s == ScriptRunner::Status::Done && o.frames);
-        };
-    }
-    if (runner) p.afterQuit = [&] { runner->afterQuit(); };
+    p.beforeFrame = [&rule] { return rule.beforeFrame(); };
+    p.afterFrame = [&rule] { return rule.afterFrame(); };
     // The game's buzzes run the motors of the gamepad in use while the window is open.
     p.vibration = [](VibrationOutput* pad) {
         if (!pad) {
@@ -59,14 +46,10 @@ int runWindowedGame(const Options& o) {
         });
     };
     const int status = o.screenshot ? renderScreenshot(p) : runWindowed(p);
-    if (runner && runner->status() == ScriptRunner::Status::Failed) {
-        std::fprintf(stderr, "citydrive: %s\n", runner->failure().c_str());
-        return 1;
-    }
-    return status;
+    return rule.exitStatus(status);
 }
 #else
-int runWindowedGame(const Options&) {
+int runWindowedGame(const Options&, ScriptRunner*) {
     std::fprintf(stderr, "citydrive: this build has no window; run `citydrive --headless` instead\n");
     return 2;
 }

@@ -1,11 +1,13 @@
 // citydrive: opens at the main menu in a window, or runs headless (--headless).
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Boot.h"
 #include "app/HeadlessDriver.h"
 #include "app/Options.h"
+#include "app/ScriptFile.h"
 #include "app/WindowedDriver.h"
 #include "engine/Log.h"
 #include "engine/TypeDump.h"
@@ -33,13 +35,19 @@ int main(int argc, char** argv) {
         std::fputs(dumpTypes().c_str(), stdout);
         return 0;
     }
-    if (!o.headless && !windowAvailable()) return runWindowedGame(o);
+    if (!o.headless && !windowAvailable()) return runWindowedGame(o, nullptr);
+    // The script is read before the game boots: a malformed one costs nothing, and what the
+    // first scene plays on loading counts as after the script began.
+    registerAllTypes();
+    std::optional<ScriptRunner> script;
+    if (!loadScriptFile(o, script)) return 2;
     Log::setEcho(stdout);
     if (const std::string err = bootGame(o); !err.empty()) {
         std::fprintf(stderr, "citydrive: %s\n", err.c_str());
         return 2;
     }
-    const int status = o.headless && !o.screenshot ? runHeadless(o) : runWindowedGame(o);
+    ScriptRunner* runner = script ? &*script : nullptr;
+    const int status = o.headless && !o.screenshot ? runHeadless(o, runner) : runWindowedGame(o, runner);
     shutdownGame();
     return status;
 }

@@ -1,7 +1,7 @@
 #include "driver/DriverTypes.h"
 
 #include "driver/Autopilot.h"
-#include "driver/script/DriveCommands.h"
+#include "driver/script/ScriptCommandSets.h"
 #include "engine/TypeBuilder.h"
 #include "game/GameTypes.h"
 
@@ -13,7 +13,7 @@ void registerDriverTypes() {
     done = true;
     registerGameTypes();
     TypeRegistry::add<Autopilot>();
-    installDriveScriptCommands();
+    addScriptCommands();
 }
 
 } // namespace citydrive

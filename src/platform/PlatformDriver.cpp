@@ -268,7 +268,7 @@ int runWindowed(const PlatformOptions& o) {
     while (true) {
         if (!session->pumpEvents()) {
             Application::quit();
-            if (o.afterQuit) o.afterQuit();
+            if (o.afterFrame) o.afterFrame();
             break;
         }
         if (session->paused()) {
@@ -282,10 +282,7 @@ int runWindowed(const PlatformOptions& o) {
         const float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
         last = now;
         session->frame(dt);
-        if (Application::quitRequested()) {
-            if (o.afterQuit) o.afterQuit();
-            break;
-        }
+        if (o.afterFrame ? !o.afterFrame() : Application::quitRequested()) break;
         // A target frame rate below the display's: wait out the rest of the frame.
         const double ended = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(freq);
         if (const double wait = pacer.waitAfterFrame(ended, Application::targetFrameRate()); wait > 0)
@@ -313,7 +310,7 @@ int renderScreenshot(const PlatformOptions& o) {
         // No event handling here: the hidden window's size must not change the game's screen.
         while (o.beforeFrame()) {
             session->frame(kScreenshotFrameTime);
-            if (Application::quitRequested()) break;
+            if (o.afterFrame ? !o.afterFrame() : Application::quitRequested()) break;
         }
     } else {
         session->frame(kScreenshotFrameTime);

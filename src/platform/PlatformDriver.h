@@ -23,8 +23,9 @@ struct PlatformOptions {
     bool vsync = true;
     // Called before every frame; returning false ends the run (a script finished or failed).
     std::function<bool()> beforeFrame;
-    // Called once when the game asked to quit, before the window closes.
-    std::function<void()> afterQuit;
+    // Called after every frame, and once when the window is closed (after Application::quit);
+    // returning false ends the run. Without it the run ends when the game asks to quit.
+    std::function<bool()> afterFrame;
     // Called with the window's rumble output (the gamepads) once it is open, and with nullptr
     // before it closes.
     std::function<void(VibrationOutput*)> vibration;
@@ -35,10 +36,10 @@ struct PlatformOptions {
 // stderr saying how to run headless or under xvfb-run).
 int runWindowed(const PlatformOptions& options);
 
-// Runs the booted game at a fixed 1/60 s frame time while beforeFrame returns true (one
-// frame when there is none), then renders one frame at width x height pixels into
-// options.screenshot as a PNG. Returns 0, 1 when the file cannot be written, 2 without a
-// display.
+// Runs the booted game at a fixed 1/60 s frame time while beforeFrame and afterFrame return
+// true (one frame when there is no beforeFrame), then renders one frame at width x height
+// pixels into options.screenshot as a PNG. Returns 0, 1 when the file cannot be written, 2
+// without a display.
 int renderScreenshot(const PlatformOptions& options);
 
 struct FrameFigures {

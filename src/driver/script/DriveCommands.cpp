@@ -1,27 +1,28 @@
-#include "driver/script/DriveCommands.h"
-
-#include "driver/Autopilot.h"
-#include "driver/Teleport.h"
-#include "driver/script/Script.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
-
+// Commands that drive the city (see docs/scripting.md):
+//   teleport PATH X Y Z [YAW]   moves an object (a car with its physics body) to a point
+//   autopilot on|off            drives the player's car to the shown checkpoint, or stops
+//   autopilot to X Z            drives it to a point on the roads and stops there
 #include <charconv>
 #include <cmath>
 
+#include "driver/Autopilot.h"
+#include "driver/Teleport.h"
+#include "driver/script/ScriptCommand.h"
+#include "driver/script/ScriptCommandSets.h"
+#include "driver/script/ScriptObjects.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
 namespace citydrive {
 namespace {
+
+using Arg = ScriptArg;
 
 const char* const kAutopilotObject = "Autopilot";
 
 bool number(const std::string& s, float& v) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
-}
-
-GameObject* byPath(const std::string& path) {
-    if (GameObject* g = World::activeScene().findPath(path)) return g;
-    return World::persistentScene().findPath(path);
 }
 
 // The autopilot of the active scene, made on first use (a scene load takes it away, as it
@@ -34,70 +35,64 @@ Autopilot* autopilot(bool create) {
     return g->addComponent<Autopilot>();
 }
 
-std::string checkTeleport(const ScriptCommand& c) {
-    float v;
-    for (std::size_t i = 1; i < c.args.size(); ++i)
-        if (!number(c.args[i], v)) return "teleport takes PATH X Y Z [YAW] with numbers, not \"" + c.args[i] + "\"";
-    return "";
-}
-
-std::string runTeleport(const ScriptCommand& c, int&) {
-    GameObject* g = byPath(c.args[0]);
-    if (!g) return "no object at " + c.args[0];
-    float x = 0, y = 0, z = 0;
-    number(c.args[1], x);
-    number(c.args[2], y);
-    number(c.args[3], z);
+ScriptStep teleport(const ScriptLine& c, ScriptContext&) {
+    GameObject* g = scriptObject(c.text(0));
+    if (!g) return ScriptStep::fail("no object at " + c.text(0));
+    const Vec3 to(static_cast<float>(c.number(1)), static_cast<float>(c.number(2)), static_cast<float>(c.number(3)));
     std::optional<float> yaw;
-    if (c.args.size() > 4) {
-        float d = 0;
-        number(c.args[4], d);
-        yaw = d;
-    }
-    teleportObject(*g, Vec3(x, y, z), yaw);
-    return "";
+    if (c.has(4)) yaw = static_cast<float>(c.number(4));
+    teleportObject(*g, to, yaw);
+    return ScriptStep::next();
 }
 
-std::string checkAutopilot(const ScriptCommand& c) {
-    const std::string& mode = c.args[0];
-    if (mode == "on" || mode == "off") return c.args.size() == 1 ? "" : "autopilot " + mode + " takes nothing more";
+std::string checkAutopilot(const ScriptLine& c) {
+    const std::string& mode = c.text(0);
+    if (mode == "on" || mode == "off") return c.size() == 1 ? "" : "autopilot " + mode + " takes nothing more";
     if (mode == "to") {
         float v;
-        if (c.args.size() != 3 || !number(c.args[1], v) || !number(c.args[2], v))
-            return "autopilot to takes X Z (numbers)";
+        if (c.size() != 3 || !number(c.text(1), v) || !number(c.text(2), v)) return "autopilot to takes X Z (numbers)";
         return "";
     }
     return "autopilot takes on, off or to X Z";
 }
 
-std::string runAutopilot(const ScriptCommand& c, int&) {
-    const std::string& mode = c.args[0];
+ScriptStep runAutopilot(const ScriptLine& c, ScriptContext&) {
+    const std::string& mode = c.text(0);
     if (mode == "off") {
         // Switched off at once (it lets go of the axes), then removed at the end of the frame.
         if (Autopilot* a = autopilot(false)) {
             a->setEnabled(false);
             World::destroy(&a->gameObject());
         }
-        return "";
+        return ScriptStep::next();
     }
     Autopilot* a = autopilot(true);
     a->setEnabled(true);
     if (mode == "on") {
         a->clearTarget();
-        return "";
+        return ScriptStep::next();
     }
     float x = 0, z = 0;
-    number(c.args[1], x);
-    number(c.args[2], z);
+    number(c.text(1), x);
+    number(c.text(2), z);
     a->driveTo(Vec3(x, 0, z));
-    return "";
+    return ScriptStep::next();
 }
 
 } // namespace
 
-void installDriveScriptCommands() {
-    ScriptRunner::addExtension("teleport", {4, 5, checkTeleport, runTeleport});
-    ScriptRunner::addExtension("autopilot", {1, 3, checkAutopilot, runAutopilot});
+void addDriveCommands() {
+    ScriptCommands::add({"teleport",
+                         {Arg::word("PATH"), Arg::number("X", "X (a number)"), Arg::number("Y", "Y (a number)"),
+                          Arg::number("Z", "Z (a number)"), Arg::number("YAW", "YAW (degrees)").orLeftOut()},
+                         teleport,
+                         "moves the object at PATH to the world point at once"});
+    // The mode decides what follows it, so the X and Z are checked by the entry's own check.
+    ScriptCommands::add({"autopilot",
+                         {Arg::word("on|off|to"), Arg::word("X").orLeftOut(), Arg::word("Z").orLeftOut()},
+                         runAutopilot,
+                         "drives the player's car to the shown checkpoint or to a point, or lets go",
+                         checkAutopilot});
 }
 
 } // namespace citydrive

@@ -17,12 +17,18 @@ void Vibration::vibrate(int milliseconds) {
     std::vector<Request>& kept = requests_.ref();
     if (kept.size() >= kKeptRequests) kept.erase(kept.begin(), kept.begin() + kKeptRequests / 2);
     kept.push_back({Time::time(), ms});
+    requestCount_ = requestCount_.get() + 1;
     if (const Output& out = output_.get()) out(ms);
 }
 
 const std::vector<Vibration::Request>& Vibration::requests() { return requests_.get(); }
 
-void Vibration::clearRequests() { requests_.ref().clear(); }
+long Vibration::requestCount() { return requestCount_; }
+
+void Vibration::clearRequests() {
+    requests_.ref().clear();
+    requestCount_ = 0;
+}
 
 void Vibration::setOutput(Output output) { output_ = std::move(output); }
 

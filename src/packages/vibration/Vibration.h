@@ -20,13 +20,17 @@ public:
     // Vibrates for `milliseconds` at the device's default strength; a length below 0 counts as 0.
     static void vibrate(int milliseconds);
 
+    // The newest requests (the oldest are let go of in a long game).
     static const std::vector<Request>& requests();
+    // Every request since the process state was last reset, the ones let go of included.
+    static long requestCount();
     static void clearRequests();
     // Where the buzz goes on a real device; without one the request is only recorded.
     static void setOutput(Output output);
 
 private:
     static inline ProcessValue<std::vector<Request>> requests_{};
+    static inline ProcessValue<long> requestCount_{0};
     static inline ProcessValue<Output> output_{};
 };
 

@@ -33,6 +33,8 @@ TEST_F(VibrationTest, ALongGameKeepsOnlyTheNewestRequests) {
     EXPECT_LE(kept.size(), 4096u);
     EXPECT_GE(kept.size(), 2048u);
     EXPECT_EQ(kept.back().milliseconds, 9999);
+    // The count goes on over what was let go of.
+    EXPECT_EQ(Vibration::requestCount(), 10000);
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#include "driver/script/ScriptCommandSets.h"
+
+namespace citydrive {
+
+void addScriptCommands() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    addInputCommands();
+    addCheckCommands();
+    addSenseCommands();
+    addDriveCommands();
+}
+
+} // namespace citydrive

@@ -1,0 +1,20 @@
+#pragma once
+// The commands of the script language, added to the command table by the file each belongs
+// in. A new command is one entry and one function in the file of its kind.
+namespace citydrive {
+
+// wait, frames, press, hold, release, axis, button, click (InputCommands.cpp)
+void addInputCommands();
+// expect-scene, expect-text, expect-active, expect-pref, expect-log, expect-no-log,
+// expect-quit, set-pref, dump (CheckCommands.cpp)
+void addCheckCommands();
+// where, expect-near, expect-sound, expect-vibration: where things are, what the player hears
+// and feels (SenseCommands.cpp)
+void addSenseCommands();
+// teleport, autopilot (DriveCommands.cpp)
+void addDriveCommands();
+
+// All of the above, once per process.
+void addScriptCommands();
+
+} // namespace citydrive
