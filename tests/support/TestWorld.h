@@ -2,29 +2,17 @@
 // Test fixtures: a fresh engine and save store per test, frames stepped at a fixed time.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/GameObject.h"
+#include "support/Process.h"
 
 namespace citydrive::test {
-
-// A fresh folder under /tmp, removed when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 constexpr float kFrame = 1.0f / 60.0f;
 
 // Every test starts from a fresh process state: empty world, time 0, no input, no log, an
-// empty save store in its own folder, all component types registered.
+// empty save store in its own folder, the component types of the layer under test registered.
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -43,16 +31,8 @@ protected:
     TempDir dataDir;
 };
 
-// Path of the built game binary, and a helper that runs it.
-std::string gameBinary();
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-RunResult runGame(const std::vector<std::string>& args, const std::string& workDir = "/tmp");
-// Runs any program to its end (the test binaries run themselves this way).
-RunResult runProgram(const std::string& binary, const std::vector<std::string>& args,
-                     const std::string& workDir = "/tmp");
+// The component types of the layer under test and the layers below it: each test binary links
+// the one registration of its layer (tests/support/types/).
+void registerTestTypes();
 
 } // namespace citydrive::test
