@@ -6,12 +6,14 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 
 namespace citydrive::test {
 
 void WorldTest::SetUp() {
     registerTestTypes();
+    Physics::install();
     Prefs::store().close();
     Engine::resetAll();
     Prefs::store().open(dataDir.path());

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "support/Process.h"
+#include "support/TestTypes.h"
 
 namespace citydrive::test {
 
@@ -30,9 +31,5 @@ protected:
 
     TempDir dataDir;
 };
-
-// The component types of the layer under test and the layers below it: each test binary links
-// the one registration of its layer (tests/support/types/).
-void registerTestTypes();
 
 } // namespace citydrive::test

@@ -1,5 +1,5 @@
 // The city scene as the game loads it: its layout and driving set-up (its road graph, which only
-// the driver reads, is tested in tests/driver/city/CityRoadGraphTest.cpp).
+// the driver reads, is tested in tests/driver/RoadGraphTest.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>

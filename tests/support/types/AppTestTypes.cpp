@@ -1,6 +1,6 @@
-// The app suite's (and the platform suite's) types: everything the game registers when it boots.
+// The app suite's types: everything the game registers when it boots.
 #include "app/Boot.h"
-#include "support/TestWorld.h"
+#include "support/TestTypes.h"
 
 namespace citydrive::test {
 

@@ -1,7 +1,6 @@
 // The driver suite's component types and script commands: the driver's, the game's and below.
 #include "driver/DriverTypes.h"
-#include "engine/physics/Physics.h"
-#include "support/TestWorld.h"
+#include "support/TestTypes.h"
 
 namespace citydrive::test {
 
@@ -10,7 +9,6 @@ void registerTestTypes() {
     if (done) return;
     done = true;
     registerDriverTypes();
-    Physics::install();
 }
 
 } // namespace citydrive::test

@@ -1,8 +1,7 @@
 // The engine suite's component types: the engine's own and its physics module's.
 #include "engine/EngineTypes.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "support/TestWorld.h"
+#include "support/TestTypes.h"
 
 namespace citydrive::test {
 
@@ -12,7 +11,6 @@ void registerTestTypes() {
     done = true;
     registerEngineTypes();
     registerPhysicsTypes();
-    Physics::install();
 }
 
 } // namespace citydrive::test

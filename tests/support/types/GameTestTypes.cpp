@@ -1,7 +1,6 @@
 // The game suite's component types: the game's and those of the layers below it (no driver).
-#include "engine/physics/Physics.h"
 #include "game/GameTypes.h"
-#include "support/TestWorld.h"
+#include "support/TestTypes.h"
 
 namespace citydrive::test {
 
@@ -10,7 +9,6 @@ void registerTestTypes() {
     if (done) return;
     done = true;
     registerGameTypes();
-    Physics::install();
 }
 
 } // namespace citydrive::test

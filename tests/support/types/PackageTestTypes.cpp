@@ -1,7 +1,6 @@
 // The packages suite's component types: the packages' and the engine's.
-#include "engine/physics/Physics.h"
 #include "packages/PackageTypes.h"
-#include "support/TestWorld.h"
+#include "support/TestTypes.h"
 
 namespace citydrive::test {
 
@@ -10,7 +9,6 @@ void registerTestTypes() {
     if (done) return;
     done = true;
     registerPackageTypes();
-    Physics::install();
 }
 
 } // namespace citydrive::test
