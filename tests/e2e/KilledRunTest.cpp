@@ -2,7 +2,7 @@
 // output keeps what it saved while it ran: every frame's writes reach the store file when the
 // frame ends, so the kill loses at most the frame it lands in.
 #include "engine/prefs/PrefsStore.h"
-#include "support/TestWorld.h"
+#include "support/Process.h"
 
 #include <cstdio>
 #include <filesystem>

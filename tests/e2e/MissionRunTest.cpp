@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/prefs/PrefsStore.h"
-#include "support/TestWorld.h"
+#include "support/Process.h"
 
 namespace citydrive::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "support/TestWorld.h"
+#include "support/Process.h"
 
 using namespace citydrive::test;
 using ::testing::HasSubstr;
