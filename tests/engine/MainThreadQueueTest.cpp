@@ -46,7 +46,7 @@ TEST_F(MainThreadQueueTest, AWorkersResultReachesTheRequesterOnTheMainThreadBefo
     const auto ticket = MainThreadQueue::ticket(*r);
     std::thread::id deliveredOn;
     std::thread worker([ticket, &deliveredOn] {
-        const int reply = 6 * 7; // the work, done off the frame
+        int reply = 6 * 7; // the work, done off the frame
         ticket.post([reply, &deliveredOn](Recorder& board) {
             deliveredOn = std::this_thread::get_id();
             board.number = reply;

@@ -10,11 +10,10 @@
 // for rules between arguments), so that a malformed script fails before the game runs, naming
 // the line. The run function gets the arguments already read (numbers as numbers, keys as key
 // codes) and says what happens next: go on, let frames pass, or fail with a reason.
-// Commands are added by the folder they belong to (see ScriptCommandSets.h).
+// Commands are added by the file of their kind (see ScriptCommandSets.h).
 #include <cstdio>
 #include <functional>
 #include <limits>
-#include <optional>
 #include <string>
 #include <vector>
 
