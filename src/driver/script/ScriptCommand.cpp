@@ -3,8 +3,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "engine/audio/AudioSource.h"
-#include "packages/vibration/Vibration.h"
+#include "driver/script/ScriptCommandSets.h"
 
 namespace citydrive {
 namespace {
@@ -77,7 +76,7 @@ ScriptArg ScriptArg::orWord(std::string word) const {
 }
 
 ScriptContext::ScriptContext(std::FILE* out)
-    : out_(out), soundsBefore_(AudioSource::played().size()), vibrationsBefore_(Vibration::requestCount()) {}
+    : out_(out), soundsBefore_(soundsStartedSoFar()), vibrationsBefore_(vibrationsSoFar()) {}
 
 std::vector<KeyCode> ScriptContext::takeReleases() {
     std::vector<KeyCode> r;

@@ -1,6 +1,8 @@
 #pragma once
 // The commands of the script language, added to the command table by the file each belongs
 // in. A new command is one entry and one function in the file of its kind.
+#include <cstddef>
+
 namespace citydrive {
 
 // wait, frames, press, hold, release, axis, button, click (InputCommands.cpp)
@@ -16,5 +18,10 @@ void addDriveCommands();
 
 // All of the above, once per process.
 void addScriptCommands();
+
+// What the sense commands count from when a script begins (SenseCommands.cpp): the sounds
+// started and the vibrations asked for so far.
+std::size_t soundsStartedSoFar();
+long vibrationsSoFar();
 
 } // namespace citydrive

@@ -78,6 +78,9 @@ ScriptStep expectVibration(const ScriptLine& c, ScriptContext& ctx) {
 
 } // namespace
 
+std::size_t soundsStartedSoFar() { return AudioSource::played().size(); }
+long vibrationsSoFar() { return Vibration::requestCount(); }
+
 void addSenseCommands() {
     ScriptCommands::add({"where", {Arg::word("PATH")}, where, "prints the world position of the object at PATH"});
     ScriptCommands::add({"expect-near",
