@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Fails when a header of the engine, the packages or the game includes the JSON library
-(nlohmann/json.hpp), directly or through another header: a component's header compiles
-without it, and only the sources that read or write files include engine/Json.h.
+"""Fails when a header of the engine, the packages, the game or the driver includes the JSON
+library (nlohmann/json.hpp), directly or through another header: a component's header
+compiles without it, and only the sources that read or write files include engine/Json.h.
 
   check_json_headers.py COMPILER [-I DIR | -D NAME=VALUE ...]
 
@@ -13,7 +13,7 @@ import subprocess
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-LAYERS = ["src/engine", "src/packages", "src/game"]
+LAYERS = ["src/engine", "src/packages", "src/game", "src/driver"]
 # The headers whose job is the JSON library: the library itself for .cpp files, the scene
 # loader (it holds a parsed file) and the named enumerations' reader (for codec sources).
 ALLOWED = {"src/engine/Json.h", "src/engine/SceneLoader.h", "src/engine/animation/NamedEnum.h"}

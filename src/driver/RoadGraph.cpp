@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/Assets.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/ProcessValue.h"
 #include "engine/SceneManager.h"
@@ -20,7 +20,7 @@ RoadCache& cache() {
     return c.ref();
 }
 
-bool readNumber(const nlohmann::json& j, float& out) {
+bool readNumber(const Json& j, float& out) {
     if (!j.is_number()) return false;
     out = j.get<float>();
     return std::isfinite(out);
@@ -42,7 +42,7 @@ std::optional<RoadNetwork> load(const std::string& sceneName) {
 
 std::string RoadGraph::parse(const std::string& text, RoadNetwork& out) {
     out = RoadNetwork();
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    const Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) return "not valid JSON";
     if (!doc.is_object() || !doc.contains("nodes") || !doc["nodes"].is_array())
         return "\"nodes\" must be a list of [x, y, z] points";
