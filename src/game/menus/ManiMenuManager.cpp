@@ -32,12 +32,12 @@ void ManiMenuManager::start() {
     if (auto* p = gamePrograssMainPage.get()) p->text = std::to_string(Prefs::getInt(keys::WhichLevel, 0)) + "/10";
     if (auto* k = totalKmText.get()) k->text = SavedProgress::kilometreText(Prefs::getFloat(keys::SaveKilomater, 0));
 
-    const int selected = Prefs::getInt(keys::CarSelected, 0);
     GameObject* holder = cars.get();
     if (!holder) {
         Log::warning("ManiMenuManager: no car holder set");
         return;
     }
+    const int selected = SavedProgress::selectedCar(static_cast<int>(holder->transform().childCount()));
     Transform* profileHolder = Profilecars ? &Profilecars->transform() : nullptr;
     for (std::size_t i = 0; i < holder->transform().childCount(); ++i) {
         const bool on = static_cast<int>(i) == selected;

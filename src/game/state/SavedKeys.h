@@ -31,6 +31,9 @@ public:
     static std::string kilometreText(float km);
     // Read-add-write on the stored money at the moment of the change; returns the new sum.
     static int addMoney(int amount);
+    // The stored "CarSelected" as an index into a list of `carCount` cars: car 0 when the stored
+    // value is outside the list (a tampered or older store), so every reader falls back alike.
+    static int selectedCar(int carCount);
 };
 
 } // namespace citydrive

@@ -18,4 +18,9 @@ int SavedProgress::addMoney(int amount) {
     return clamped;
 }
 
+int SavedProgress::selectedCar(int carCount) {
+    const int stored = Prefs::getInt(keys::CarSelected, 0);
+    return stored >= 0 && stored < carCount ? stored : 0;
+}
+
 } // namespace citydrive
