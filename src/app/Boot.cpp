@@ -29,10 +29,10 @@ std::string bootGame(const Options& o) {
     return "";
 }
 
-void shutdownGame() {
+std::size_t shutdownGame() {
     Prefs::store().flush();
     World::reset();
-    Prefs::store().close();
+    return Prefs::store().close();
 }
 
 } // namespace citydrive

@@ -1,6 +1,7 @@
 #pragma once
 // Brings the game up for a run (headless or windowed): registers the component types, seeds
 // the random source, opens the saved progress in the data dir and loads the first scene.
+#include <cstddef>
 #include <string>
 
 #include "app/Options.h"
@@ -11,7 +12,8 @@ namespace citydrive {
 std::string bootGame(const Options& options);
 // Registers every component type once (tests call it too).
 void registerAllTypes();
-// Commits saved progress and empties the world at the end of a run.
-void shutdownGame();
+// Commits saved progress and empties the world at the end of a run. Returns the number of
+// changes to saved progress that could not be written and are lost (reported in the log).
+std::size_t shutdownGame();
 
 } // namespace citydrive

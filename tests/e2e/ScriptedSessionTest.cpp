@@ -105,6 +105,21 @@ TEST_F(Scripted, BackKeyOnTheMainMenuQuits) {
     EXPECT_THAT(r.out, HasSubstr("Application quit"));
 }
 
+// A change the game could never write is not lost in silence: stderr says so and the exit
+// status is 3. Here the store is a link to a file outside the data dir, which is not followed.
+TEST_F(Scripted, ProgressThatCannotBeWrittenIsReportedAtExitWithStatusThree) {
+    TempDir elsewhere;
+    { std::ofstream(elsewhere.path() / "victim") << "not the game's"; }
+    std::filesystem::create_symlink(elsewhere.path() / "victim", data.path() / "prefs.sqlite");
+    const auto r = play(script("p.txt", "frames 1\nset-pref ToatlMoney int 5\nframes 2\n"));
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("1 change to the saved progress could not be written and is lost"));
+    EXPECT_THAT(r.out, HasSubstr("outside the data dir; not followed"));
+    std::ifstream in(elsewhere.path() / "victim");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "not the game's");
+}
+
 TEST_F(Scripted, FlagsAndHelp) {
     EXPECT_EQ(runGame({"--help"}).exitCode, 0);
     const auto v = runGame({"--version"});
@@ -112,7 +127,8 @@ TEST_F(Scripted, FlagsAndHelp) {
     EXPECT_THAT(v.out, HasSubstr("citydrive "));
     EXPECT_EQ(runGame({"--frobnicate"}).exitCode, 2);
     EXPECT_EQ(runGame({"--headless", "--frames", "x"}).exitCode, 2);
-    const auto noScene = runGame({"--headless", "--data-dir", data.path().string(), "--scene", "Nowhere", "--frames", "1"});
+    const auto noScene =
+        runGame({"--headless", "--data-dir", data.path().string(), "--scene", "Nowhere", "--frames", "1"});
     EXPECT_EQ(noScene.exitCode, 2);
     EXPECT_THAT(noScene.err, HasSubstr("Nowhere"));
     const auto frames = runGame({"--headless", "--data-dir", data.path().string(), "--frames", "3"});

@@ -551,6 +551,9 @@ struct WriteFault {
     const char* name;
     const char* apply;
     const char* lift;
+    // A full disk takes the small change that still fits when the batch falls back to one
+    // transaction per key; a read-only store takes nothing.
+    bool smallChangeLands;
 };
 
 // Test listings show the case's name instead of its bytes.
@@ -577,10 +580,11 @@ TEST_P(PrefsWriteFaultTest, KeepsChangesPendingAndLogsOncePerStreak) {
         store.commit();
         EXPECT_TRUE(store.hasPendingChanges());
     }
-    EXPECT_EQ(Log::count(failureLine), 1u) << "one line per streak of failures";
+    EXPECT_EQ(Log::count(failureLine), 1u)
+        << "one line per streak of failures" << ::testing::PrintToString(Log::lines());
     EXPECT_EQ(store.getInt("base"), 2);
     EXPECT_EQ(store.getString("big").size(), 300000u);
-    EXPECT_EQ(other.intValue("base"), 1) << "nothing half-written";
+    EXPECT_EQ(other.intValue("base"), fault.smallChangeLands ? 2 : 1) << "no value half-written";
     EXPECT_FALSE(other.queryInt("SELECT count(*) FROM prefs WHERE key = 'big'").value_or(1));
 
     execOnStore(fault.lift);
@@ -602,9 +606,9 @@ TEST_P(PrefsWriteFaultTest, KeepsChangesPendingAndLogsOncePerStreak) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefs, PrefsWriteFaultTest,
-                         ::testing::Values(WriteFault{"ReadOnly", "PRAGMA query_only=1", "PRAGMA query_only=0"},
+                         ::testing::Values(WriteFault{"ReadOnly", "PRAGMA query_only=1", "PRAGMA query_only=0", false},
                                            WriteFault{"DiskFull", "PRAGMA max_page_count=1",
-                                                      "PRAGMA max_page_count=1073741823"}),
+                                                      "PRAGMA max_page_count=1073741823", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------

@@ -3,15 +3,20 @@
 #include "engine/Log.h"
 
 #include <bit>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <fmt/format.h>
 #include <limits>
 #include <set>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 namespace citydrive {
 namespace {
@@ -32,16 +37,34 @@ constexpr int kCommitBusyMs = 100;
 // Upper bound on rows probed one by one when reading a damaged store.
 constexpr std::size_t kMaxProbedRows = 1'000'000;
 
+// A store that cannot be written now, though it may be again later: it is only read meanwhile.
+constexpr int kFirstWritableRetryCommits = 60;    // about a second of frames
+constexpr int kMaxWritableRetryCommits = 60 * 60; // about a minute
+
 bool isDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// Failures that a smaller transaction would meet just the same (a lock, a read-only file).
+bool isTransient(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_READONLY;
+}
+
 std::string count(std::size_t n, std::string_view noun) { return fmt::format("{} {}{}", n, noun, n == 1 ? "" : "s"); }
 
 std::string errorText(sqlite3* db, int rc) {
-    if (db != nullptr && sqlite3_errcode(db) == rc) return sqlite3_errmsg(db);
-    return sqlite3_errstr(rc);
+    std::string text = db != nullptr && sqlite3_errcode(db) == rc ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // A write past the process's file-size limit fails (SIGXFSZ is ignored) as a short write,
+    // which SQLite reports as a full disk, or with EFBIG: name the limit, the likelier cause.
+    const int primary = rc & 0xff;
+    rlimit limit{};
+    if ((primary == SQLITE_FULL || primary == SQLITE_IOERR) && getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+        limit.rlim_cur != RLIM_INFINITY)
+        text += fmt::format(" (the process may write files of at most {} bytes)",
+                            static_cast<unsigned long long>(limit.rlim_cur));
+    return text;
 }
 
 // A prepared statement owned for the duration of one look at the file.
@@ -214,14 +237,19 @@ int stepOnce(sqlite3_stmt* st) {
 
 struct StrictFile {
     sqlite3_file base;
-    sqlite3_file* real; // the default file system's file, allocated right after this struct
+    sqlite3_file* real; // the default file system's file, allocated at its own size
     bool strict;        // main database file: short reads are errors
 };
 
 sqlite3_vfs* rootVfs() { return sqlite3_vfs_find(nullptr); }
 sqlite3_file* realFile(sqlite3_file* f) { return reinterpret_cast<StrictFile*>(f)->real; }
 
-int strictClose(sqlite3_file* f) { return realFile(f)->pMethods->xClose(realFile(f)); }
+int strictClose(sqlite3_file* f) {
+    sqlite3_file* real = realFile(f);
+    const int rc = real->pMethods->xClose(real);
+    sqlite3_free(real);
+    return rc;
+}
 int strictRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
     const int rc = realFile(f)->pMethods->xRead(realFile(f), buf, amount, offset);
     return rc == SQLITE_IOERR_SHORT_READ && reinterpret_cast<StrictFile*>(f)->strict ? SQLITE_IOERR_READ : rc;
@@ -281,13 +309,22 @@ const sqlite3_io_methods kStrictMethods = {2,
                                            nullptr};
 
 int strictOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    // The file system below is whatever is the default when the file is opened (tests put a
+    // fault-injecting one there), so its file is allocated at that system's own size.
     auto* f = reinterpret_cast<StrictFile*>(file);
-    f->real = reinterpret_cast<sqlite3_file*>(f + 1);
     f->strict = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     f->base.pMethods = nullptr;
     sqlite3_vfs* root = rootVfs();
+    f->real = static_cast<sqlite3_file*>(sqlite3_malloc(root->szOsFile));
+    if (f->real == nullptr) return SQLITE_NOMEM;
+    std::memset(f->real, 0, static_cast<std::size_t>(root->szOsFile));
     const int rc = root->xOpen(root, name, f->real, flags, outFlags);
-    if (f->real->pMethods != nullptr) f->base.pMethods = &kStrictMethods;
+    if (f->real->pMethods != nullptr) {
+        f->base.pMethods = &kStrictMethods;
+    } else {
+        sqlite3_free(f->real);
+        f->real = nullptr;
+    }
     return rc;
 }
 int strictDelete(sqlite3_vfs*, const char* name, int syncDir) { return rootVfs()->xDelete(rootVfs(), name, syncDir); }
@@ -323,7 +360,7 @@ const char* strictVfs() {
         static sqlite3_vfs vfs{};
         sqlite3_vfs* root = rootVfs();
         vfs.iVersion = 2;
-        vfs.szOsFile = static_cast<int>(sizeof(StrictFile)) + root->szOsFile;
+        vfs.szOsFile = static_cast<int>(sizeof(StrictFile));
         vfs.mxPathname = root->mxPathname;
         vfs.zName = kStrictVfsName;
         vfs.xOpen = strictOpen;
@@ -346,11 +383,14 @@ const char* strictVfs() {
 
 // ---------------------------------------------------------------------------------------------
 
-sqlite3* openConnection(const fs::path& file, std::string& error, int flags = SQLITE_OPEN_CREATE,
-                        const char* vfs = nullptr) {
+// Opens `name` (a path, or a file: URI with SQLITE_OPEN_URI). A symbolic link as the database
+// file is never followed (the store resolves links inside the data dir itself).
+sqlite3* openConnection(const std::string& name, std::string& error,
+                        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, const char* vfs = nullptr,
+                        int* result = nullptr) {
     sqlite3* db = nullptr;
-    const int rc =
-        sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | flags, vfs);
+    const int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW | flags, vfs);
+    if (result != nullptr) *result = rc;
     if (rc != SQLITE_OK) {
         error = errorText(db, rc);
         sqlite3_close(db);
@@ -390,6 +430,28 @@ std::string timestamp() {
 }
 
 fs::path withSuffix(const fs::path& p, std::string_view suffix) { return fs::path(p.string() + std::string(suffix)); }
+
+// file:<path>?<query>, the path percent-encoded so that no byte of it reads as URI syntax.
+std::string fileUri(const fs::path& p, std::string_view query) {
+    std::string out = "file:";
+    for (unsigned char c : p.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~')
+            out.push_back(static_cast<char>(c));
+        else
+            out += fmt::format("%{:02X}", c);
+    }
+    return out + "?" + std::string(query);
+}
+
+// Whether `inner` (both already made canonical) lies inside the directory `outer`.
+bool isInside(const fs::path& inner, const fs::path& outer) {
+    auto i = inner.begin();
+    for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+        if (o->empty() && std::next(o) == outer.end()) break; // a trailing separator
+        if (i == inner.end() || *i != *o) return false;
+    }
+    return true;
+}
 
 bool existsQuiet(const fs::path& p) {
     std::error_code ec;
@@ -490,33 +552,69 @@ void PrefsStore::deleteAll() {
 // ---------------------------------------------------------------------------------------------
 // Commit
 
-bool PrefsStore::runCommit(std::string& error) {
+int PrefsStore::writeBatch(const std::string* onlyKey, std::string& error) {
     const auto fail = [&](int rc) {
         error = errorText(db_, rc);
         if (sqlite3_get_autocommit(db_) == 0) stepOnce(rollback_);
-        return false;
+        return rc;
     };
-    if (int rc = stepOnce(begin_); rc != SQLITE_OK) return fail(rc);
-    if (clearPending_)
-        if (int rc = stepOnce(deleteAll_); rc != SQLITE_OK) return fail(rc);
-    for (const std::string& key : dirty_) {
+    const auto writeKey = [&](const std::string& key) {
         const auto it = values_.find(key);
         sqlite3_stmt* st = it != values_.end() ? upsert_ : delete_;
         bindKey(st, key);
         if (it != values_.end()) bindValue(st, it->second);
-        if (int rc = stepOnce(st); rc != SQLITE_OK) return fail(rc);
+        return stepOnce(st);
+    };
+    if (int rc = stepOnce(begin_); rc != SQLITE_OK) return fail(rc);
+    if (onlyKey != nullptr) {
+        if (int rc = writeKey(*onlyKey); rc != SQLITE_OK) return fail(rc);
+    } else {
+        if (clearPending_)
+            if (int rc = stepOnce(deleteAll_); rc != SQLITE_OK) return fail(rc);
+        for (const std::string& key : dirty_)
+            if (int rc = writeKey(key); rc != SQLITE_OK) return fail(rc);
     }
     if (int rc = stepOnce(end_); rc != SQLITE_OK) return fail(rc);
-    return true;
+    return SQLITE_OK;
+}
+
+void PrefsStore::writeOneByOne() {
+    std::string ignored;
+    if (clearPending_) {
+        if (stepOnce(begin_) != SQLITE_OK) return;
+        if (stepOnce(deleteAll_) != SQLITE_OK || stepOnce(end_) != SQLITE_OK) {
+            if (sqlite3_get_autocommit(db_) == 0) stepOnce(rollback_);
+            return; // the keys written after a delete-all must not land before it
+        }
+        clearPending_ = false;
+    }
+    std::vector<std::string> keys(dirty_.begin(), dirty_.end());
+    for (const std::string& key : keys)
+        if (writeBatch(&key, ignored) == SQLITE_OK) dirty_.erase(key);
 }
 
 void PrefsStore::commit() {
     if (!hasPendingChanges()) return; // nothing changed: no SQL at all
-    if (db_ == nullptr) return;       // memory only: the changes stay pending
+    if (db_ == nullptr) {
+        // A store that could only be read tries now and then to become writable; one that
+        // could not be read at all is never written over (its progress was never loaded).
+        if (!readOnly_ || --commitsUntilRetry_ > 0) return;
+        if (!becomeWritable()) {
+            retryInterval_ = std::min(retryInterval_ * 2, kMaxWritableRetryCommits);
+            commitsUntilRetry_ = retryInterval_;
+            return;
+        }
+    }
     std::string error;
-    if (runCommit(error)) {
+    const std::size_t before = pendingChanges();
+    const int rc = writeBatch(nullptr, error);
+    if (rc == SQLITE_OK) {
         dirty_.clear();
         clearPending_ = false;
+    } else if (!isTransient(rc)) {
+        writeOneByOne(); // one change that cannot be written must not hold back the others
+    }
+    if (!hasPendingChanges()) {
         if (writeFailing_)
             Log::info(fmt::format("Saved progress at {} is written again after {}", path_.string(),
                                   count(static_cast<std::size_t>(failedCommits_), "failed attempt")));
@@ -527,9 +625,11 @@ void PrefsStore::commit() {
     ++failedCommits_;
     if (!writeFailing_) {
         writeFailing_ = true;
+        const std::size_t written = before - pendingChanges();
         Log::error(fmt::format("Could not write saved progress to {}: {}; {} kept in memory, retrying at the next "
-                               "commit",
-                               path_.string(), error, count(dirty_.size() + (clearPending_ ? 1 : 0), "change")));
+                               "commit{}",
+                               path_.string(), error, count(pendingChanges(), "change"),
+                               written > 0 ? fmt::format(" ({} written one by one)", written) : ""));
     }
 }
 
@@ -566,7 +666,7 @@ void PrefsStore::finalizeStatements() {
 
 PrefsStore::Inspection PrefsStore::inspect(sqlite3* db) const {
     const auto judge = [&](int rc) {
-        return Inspection{isDamage(rc) ? Health::Damaged : Health::Unreadable, errorText(db, rc)};
+        return Inspection{isDamage(rc) ? Health::Damaged : Health::Unreadable, errorText(db, rc), rc};
     };
     std::vector<TextRow> schema;
     if (int rc = queryText(db, "SELECT type, name, sql FROM sqlite_schema", schema); rc != SQLITE_OK) return judge(rc);
@@ -638,7 +738,7 @@ void PrefsStore::recoverDamaged(sqlite3*& db, const std::string& reason, ValueMa
     // pages go.
     sqlite3_close(db);
     std::string ignored;
-    db = strictVfs() != nullptr ? openConnection(path_, ignored, 0, strictVfs()) : nullptr;
+    db = strictVfs() != nullptr ? openConnection(path_.string(), ignored, SQLITE_OPEN_READWRITE, strictVfs()) : nullptr;
     if (db != nullptr) {
         exec(db, "PRAGMA query_only=1");
         sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
@@ -694,7 +794,7 @@ void PrefsStore::recoverDamaged(sqlite3*& db, const std::string& reason, ValueMa
         return;
     }
     std::string error;
-    db = openConnection(path_, error);
+    db = openConnection(path_.string(), error);
     if (db != nullptr && startFresh(db, error)) {
         Log::warning(fmt::format("{}; moved aside to {}; recovered {} keys", head, aside.string(), recovered.size()));
         return;
@@ -706,8 +806,101 @@ void PrefsStore::recoverDamaged(sqlite3*& db, const std::string& reason, ValueMa
                            head, aside.string(), recovered.size(), error));
 }
 
+bool PrefsStore::resolveStorePath(const fs::path& dir, std::string& why) {
+    // The data dir itself may be a link (the player's choice); the store and its sidecar files
+    // may point only inside it, so that a planted link cannot make the game read, truncate or
+    // overwrite a file elsewhere.
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(fs::absolute(dir, ec), ec);
+    const fs::path file = dir / kFileName;
+    path_ = file;
+    if (ec) return true; // the open that follows reports it
+    const auto refuse = [&](const fs::path& link) {
+        std::error_code e;
+        const fs::path to = fs::read_symlink(link, e);
+        why = fmt::format("{} is a link to {}, outside the data dir; not followed", link.string(),
+                          e ? std::string("an unreadable target") : to.string());
+        return false;
+    };
+    if (fs::is_symlink(fs::symlink_status(file, ec))) {
+        const fs::path target = fs::weakly_canonical(file, ec);
+        if (ec || !isInside(target, base)) return refuse(file);
+        path_ = target;
+    }
+    for (auto suffix : kSidecars) {
+        const fs::path side = withSuffix(path_, suffix);
+        if (!fs::is_symlink(fs::symlink_status(side, ec))) continue;
+        const fs::path target = fs::weakly_canonical(side, ec);
+        if (ec || !isInside(target, base) || target != side) return refuse(side);
+    }
+    return true;
+}
+
+bool PrefsStore::loadReadOnly(ValueMap& out, std::string& reason) {
+    const auto tryLook = [&](const std::string& name, int flags) {
+        std::string error;
+        sqlite3* db = openConnection(name, error, flags);
+        if (db == nullptr) {
+            reason = error;
+            return false;
+        }
+        Inspection found = inspect(db);
+        bool ok = found.health == Health::Good || found.health == Health::Fresh;
+        if (found.health == Health::Good) ok = loadRows(db, out, found.reason) == SQLITE_OK;
+        if (!ok) {
+            out.clear();
+            reason = found.reason;
+        }
+        sqlite3_close(db);
+        return ok;
+    };
+    if (tryLook(path_.string(), SQLITE_OPEN_READONLY)) return true;
+    // A WAL store in a directory where its -shm cannot be made, or held by another process in
+    // exclusive locking mode, cannot be read through the lock protocol at all. When there is no
+    // -wal with pages in it, the main file alone holds every committed value and may be read as
+    // it stands.
+    std::error_code ec;
+    const fs::path wal = withSuffix(path_, "-wal");
+    const bool walHasPages = fs::exists(wal, ec) && fs::file_size(wal, ec) > 0 && !ec;
+    if (walHasPages) return false;
+    return tryLook(fileUri(path_, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
+bool PrefsStore::becomeWritable() {
+    std::string error;
+    sqlite3* db = openConnection(path_.string(), error);
+    if (db == nullptr) return false;
+    const auto giveUp = [&] {
+        sqlite3_close(db);
+        return false;
+    };
+    if (sqlite3_db_readonly(db, "main") == 1) return giveUp();
+    const Inspection found = inspect(db);
+    // A store that turned out damaged or replaced is left for the next start's open to judge.
+    if (found.health == Health::Damaged || found.health == Health::Unreadable) return giveUp();
+    if (found.health == Health::Fresh) {
+        if (!startFresh(db, error)) return giveUp();
+        for (const auto& [key, value] : values_) dirty_.insert(key); // the file lost everything
+    } else if (!configureJournal(db).empty()) {
+        return giveUp();
+    }
+    if (!adopt(db, error)) return false;
+    readOnly_ = false;
+    Log::info(fmt::format("Saved progress at {} can be written again; writing {}", path_.string(),
+                          count(pendingChanges(), "change")));
+    return true;
+}
+
 bool PrefsStore::open(const fs::path& dir) {
-    if (db_ != nullptr) close();
+    if (db_ != nullptr || readOnly_) close();
+    attempted_ = true;
+    // A write past the file-size limit must fail like a full disk, not kill the game.
+    static const bool fileSizeSignalIgnored = [] {
+        struct sigaction now {};
+        if (sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) std::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    static_cast<void>(fileSizeSignalIgnored);
 
     // Writes made while no file was open are re-applied over what the file holds.
     std::vector<std::pair<std::string, std::optional<Value>>> carried;
@@ -721,6 +914,7 @@ bool PrefsStore::open(const fs::path& dir) {
     clearPending_ = false;
     writeFailing_ = false;
     failedCommits_ = 0;
+    readOnly_ = false;
     const auto applyCarried = [&] {
         if (carriedClear) deleteAll();
         for (auto& [key, value] : carried) {
@@ -737,15 +931,43 @@ bool PrefsStore::open(const fs::path& dir) {
         applyCarried();
         return false;
     };
+    // Progress that can be read but not written: loaded, and the changes wait in memory.
+    const auto readOnly = [&](std::string_view why) {
+        ValueMap loaded;
+        std::string reason;
+        if (!loadReadOnly(loaded, reason)) return memoryOnly(fmt::format("{}; reading it failed too: {}", why, reason));
+        values_ = std::move(loaded);
+        readOnly_ = true;
+        retryInterval_ = kFirstWritableRetryCommits;
+        commitsUntilRetry_ = retryInterval_;
+        Log::warning(fmt::format("Saved progress at {} can only be read ({}): {} loaded; changes are kept in memory "
+                                 "and written when it can be written again",
+                                 path_.string(), why, count(values_.size(), "key")));
+        applyCarried();
+        return false;
+    };
 
-    path_ = dir / kFileName;
+    std::string refused;
+    if (!resolveStorePath(dir, refused)) return memoryOnly(refused);
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) return memoryOnly(fmt::format("cannot create {}: {}", dir.string(), ec.message()));
+    if (ec) {
+        if (fs::exists(path_)) return readOnly(fmt::format("cannot create {}: {}", dir.string(), ec.message()));
+        return memoryOnly(fmt::format("cannot create {}: {}", dir.string(), ec.message()));
+    }
 
     std::string error;
-    sqlite3* db = openConnection(path_, error);
-    if (db == nullptr) return memoryOnly(error);
+    int openRc = SQLITE_OK;
+    sqlite3* db = openConnection(path_.string(), error, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr, &openRc);
+    if (db == nullptr) {
+        std::error_code e;
+        if (fs::is_regular_file(path_, e)) return readOnly(error);
+        return memoryOnly(error);
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close(db);
+        return readOnly("the file cannot be written");
+    }
 
     Inspection found = inspect(db);
     ValueMap loaded;
@@ -753,13 +975,15 @@ bool PrefsStore::open(const fs::path& dir) {
         if (int rc = loadRows(db, loaded, found.reason); rc != SQLITE_OK) {
             loaded.clear();
             found.health = isDamage(rc) ? Health::Damaged : Health::Unreadable;
+            found.rc = rc;
         }
     }
 
     switch (found.health) {
     case Health::Unreadable:
+        // Locked by another process, or its -shm cannot be made here: look at it read-only.
         sqlite3_close(db);
-        return memoryOnly(found.reason);
+        return readOnly(found.reason);
     case Health::Damaged:
         recoverDamaged(db, found.reason, loaded); // db: the fresh store, or nullptr
         if (db != nullptr && !adopt(db, error))
@@ -808,12 +1032,14 @@ bool PrefsStore::adopt(sqlite3* db, std::string& error) {
     return true;
 }
 
-void PrefsStore::close() {
+std::size_t PrefsStore::close() {
+    if (readOnly_) commitsUntilRetry_ = 1; // one last try to write what waits
+    commit();
+    const std::size_t lost = pendingChanges();
+    if (attempted_ && lost > 0)
+        Log::error(fmt::format("Saved progress at {}: could not write {} before closing; lost", path_.string(),
+                               count(lost, "change")));
     if (db_ != nullptr) {
-        commit();
-        if (hasPendingChanges())
-            Log::error(fmt::format("Saved progress at {}: could not write {} before closing; lost", path_.string(),
-                                   count(dirty_.size() + (clearPending_ ? 1 : 0), "change")));
         finalizeStatements();
         sqlite3_close(db_);
         db_ = nullptr;
@@ -823,6 +1049,9 @@ void PrefsStore::close() {
     clearPending_ = false;
     writeFailing_ = false;
     failedCommits_ = 0;
+    attempted_ = false;
+    readOnly_ = false;
+    return lost;
 }
 
 } // namespace citydrive

@@ -14,7 +14,19 @@
 //   every row that could still be read, written into a fresh store. An empty file (0 bytes)
 //   is what SQLite calls a valid empty database: it simply becomes the store.
 // - A write the device refuses (disk full, read-only) is logged once per streak of failures;
-//   the changes stay pending in memory and the next commit tries again.
+//   the changes stay pending in memory and the next commit tries again. When a whole frame's
+//   changes cannot be written for a reason other than a lock or a read-only file (disk full,
+//   an I/O error, a value too big), the commit falls back to one transaction per key, so that
+//   one value that cannot be written does not hold back every other.
+// - A store that can only be read (a read-only data dir or file, another process holding it
+//   locked) is still loaded: one log line says so, changes are kept in memory, and the store
+//   tries now and then (and once more at close) to become writable and write them.
+// - A store that is a symbolic link to a file outside the data dir, or whose -wal/-shm is one,
+//   is not followed: the game keeps progress in memory only and says so.
+// - A write past the process's file-size limit fails like a full disk (SIGXFSZ is ignored
+//   instead of killing the game) and the log names the limit.
+// - close() returns how many changes could finally not be written (and logs them as lost), so
+//   that the game can report them at exit.
 // - Keys are stored exactly as given (any bytes); all SQL is parameterised.
 // - Ints are 32-bit; floats come back with the exact bits they were written with (NaN keeps its
 //   sign, its payload becomes the default quiet NaN); strings are stored as given.
@@ -49,9 +61,13 @@ public:
     // commit. Returns false only when no store can be opened at all: the store then works in
     // memory only, and the log says so. Never throws.
     bool open(const std::filesystem::path& dir);
-    // Commits what is pending, closes the file and empties memory.
-    void close();
+    // Commits what is pending (one last try to become writable first, for a store that could
+    // only be read), closes the file and empties memory. Returns the number of changes that
+    // could not be written and are lost (each close of a store that was opened logs them).
+    std::size_t close();
     bool isOpen() const { return db_ != nullptr; }
+    // Progress was loaded from a store that cannot be written for now.
+    bool isReadOnly() const { return readOnly_; }
     // The database file in use; empty while the store works in memory only.
     std::filesystem::path path() const { return isOpen() ? path_ : std::filesystem::path{}; }
 
@@ -75,6 +91,7 @@ public:
     // Commits at once; callable any time.
     void flush() { commit(); }
     bool hasPendingChanges() const { return clearPending_ || !dirty_.empty(); }
+    std::size_t pendingChanges() const { return dirty_.size() + (clearPending_ ? 1 : 0); }
 
     // The open connection (nullptr in memory-only mode), for diagnostics and tests.
     sqlite3* nativeHandle() const { return db_; }
@@ -97,6 +114,7 @@ private:
     struct Inspection {
         Health health = Health::Good;
         std::string reason;
+        int rc = 0; // the SQLite result behind an Unreadable or Damaged verdict
     };
 
     void set(std::string_view key, Value value);
@@ -108,8 +126,17 @@ private:
     void finalizeStatements();
     // Reads what it can, moves the file aside, and leaves db on a fresh store (nullptr if none).
     void recoverDamaged(sqlite3*& db, const std::string& reason, ValueMap& recovered);
-    bool writeAll(const ValueMap& values, std::string& error);
-    bool runCommit(std::string& error);
+    // One transaction: the pending delete-all (if any) and every changed key, or only `onlyKey`.
+    // Returns the SQLite result; on failure `error` says why and nothing of it was written.
+    int writeBatch(const std::string* onlyKey, std::string& error);
+    // After a failed batch: the pending delete-all, then each changed key on its own.
+    void writeOneByOne();
+    // Loads the store through a read-only look at the file; true if its rows were read.
+    bool loadReadOnly(ValueMap& out, std::string& reason);
+    // A store that could only be read: tries to open it for writing, keeping what is in memory.
+    bool becomeWritable();
+    // Refuses a store that is a link to outside the data dir; the file to open, or why not.
+    bool resolveStorePath(const std::filesystem::path& dir, std::string& why);
 
     sqlite3* db_ = nullptr;
     std::filesystem::path path_;
@@ -118,6 +145,10 @@ private:
     bool clearPending_ = false; // deleteAll() since the last successful commit
     bool writeFailing_ = false; // inside a streak of refused writes (logged once)
     int failedCommits_ = 0;
+    bool attempted_ = false;    // open() was called: changes not written at close are lost
+    bool readOnly_ = false;     // loaded, but cannot be written for now
+    int commitsUntilRetry_ = 0; // read-only: commits left before the next try to write
+    int retryInterval_ = 0;
 
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* end_ = nullptr;

@@ -247,8 +247,7 @@ void WaypointController::raceStep(int k) {
 
     totalMoney = SavedProgress::addMoney(kRaceReward);
 
-    const float e = Prefs::getFloat(keys::Experince, 0) + kRaceExperience;
-    Prefs::setFloat(keys::Experince, e);
+    const float e = SavedProgress::addExperience(kRaceExperience);
     if (auto* bar = experinceSliderBar.get()) bar->setValue(e);
     else missions::warnMissing(*this, "experinceSliderBar");
 
@@ -259,8 +258,7 @@ void WaypointController::raceStep(int k) {
     experinceStar = Prefs::getInt(keys::ExperinceStar, 0);
     showStars();
     if (e == kExperiencePerStar) {
-        Prefs::setInt(keys::ExperinceStar, experinceStar + 1);
-        experinceStar = Prefs::getInt(keys::ExperinceStar, 0);
+        experinceStar = SavedProgress::addStar();
         showStars();
         Prefs::setFloat(keys::Experince, 0);
         if (auto* bar = experinceSliderBar.get()) bar->setValue(Prefs::getFloat(keys::Experince, 0));

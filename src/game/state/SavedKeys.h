@@ -34,6 +34,11 @@ public:
     // The stored "CarSelected" as an index into a list of `carCount` cars: car 0 when the stored
     // value is outside the list (a tampered or older store), so every reader falls back alike.
     static int selectedCar(int carCount);
+    // Experience towards the next star plus `amount`; a stored value that is not a finite
+    // number (a tampered store) counts as none, and the sum stays a finite float.
+    static float addExperience(float amount);
+    // One more experience star, saturating at the largest int instead of wrapping.
+    static int addStar();
 };
 
 } // namespace citydrive

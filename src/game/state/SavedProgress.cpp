@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -21,6 +23,21 @@ int SavedProgress::addMoney(int amount) {
 int SavedProgress::selectedCar(int carCount) {
     const int stored = Prefs::getInt(keys::CarSelected, 0);
     return stored >= 0 && stored < carCount ? stored : 0;
+}
+
+float SavedProgress::addExperience(float amount) {
+    float e = Prefs::getFloat(keys::Experince, 0);
+    if (!std::isfinite(e)) e = 0;
+    const float sum = std::clamp(e + amount, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+    Prefs::setFloat(keys::Experince, sum);
+    return sum;
+}
+
+int SavedProgress::addStar() {
+    const int stars = Prefs::getInt(keys::ExperinceStar, 0);
+    const int next = stars == std::numeric_limits<int>::max() ? stars : stars + 1;
+    Prefs::setInt(keys::ExperinceStar, next);
+    return next;
 }
 
 } // namespace citydrive

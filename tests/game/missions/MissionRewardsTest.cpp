@@ -1,6 +1,8 @@
 // The checkpoint handler: story missions' counters, bonuses, completion and rewards, the
 // checkpoint race's finish with money and experience, and modes that only run action lists.
 #include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
 
 #include <map>
 #include <string>
@@ -325,12 +327,52 @@ struct RaceCase {
     const char* starsText;
 };
 
+// A tampered store (counters at their limits, experience not a number) finishes a race with
+// every counter in range: no wrap to a negative sum, no NaN reaching the bar.
+TEST_F(MissionRewards, ATamperedStoreKeepsEveryCounterInRange) {
+    struct Case {
+        const char* name;
+        int money;
+        float experience;
+        int stars;
+        int moneyAfter;
+        float experienceAfter;
+        int starsAfter;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const int top = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {"every counter at its top", top, 50, top, top, 0, top},
+        {"experience not a number", 0, nan, 3, 500, 50, 3},
+        {"experience infinite", 0, inf, 3, 500, 50, 3},
+        {"experience at the largest float", 0, std::numeric_limits<float>::max(), 3, 500,
+         std::numeric_limits<float>::max(), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::setInt("Mode", 2);
+        Prefs::setInt("ToatlMoney", c.money);
+        Prefs::setFloat("Experince", c.experience);
+        Prefs::setInt("ExperinceStar", c.stars);
+        loadStory({ChainLayout{"Race", 21}}, true);
+        step(1);
+        showChain("Race");
+        for (int k = 1; k <= 21; ++k) reach("Race", k);
+        EXPECT_EQ(money(), c.moneyAfter);
+        EXPECT_FLOAT_EQ(Prefs::getFloat("Experince"), c.experienceAfter);
+        EXPECT_EQ(Prefs::getInt("ExperinceStar"), c.starsAfter);
+        const float bar = at("/UI/RaceTexts/Slider")->getComponent<Slider>()->value();
+        EXPECT_TRUE(std::isfinite(bar));
+    }
+}
+
 TEST_F(MissionRewards, EachFinishedRaceEarnsFiftyExperienceAndEverySecondAStar) {
     Prefs::setInt("Mode", 2);
     Prefs::setInt("ToatlMoney", 1000);
     int expectedMoney = 1000;
-    for (const RaceCase& c : {RaceCase{0, 50, 0, "EX LEVEL   0"}, RaceCase{50, 0, 1, "EX LEVEL   1"},
-                              RaceCase{0, 50, 1, "EX LEVEL   1"}}) {
+    for (const RaceCase& c :
+         {RaceCase{0, 50, 0, "EX LEVEL   0"}, RaceCase{50, 0, 1, "EX LEVEL   1"}, RaceCase{0, 50, 1, "EX LEVEL   1"}}) {
         SCOPED_TRACE(c.experienceBefore);
         EXPECT_FLOAT_EQ(Prefs::getFloat("Experince"), c.experienceBefore);
         loadStory({ChainLayout{"Race", 21}}, true);
