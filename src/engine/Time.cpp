@@ -1,6 +1,7 @@
 #include "engine/Time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace citydrive {
 namespace {
@@ -28,7 +29,9 @@ bool Time::inFixedStep() { return clock().inFixed; }
 
 void Time::beginFrame(float realSeconds) {
     auto& c = clock();
-    c.unscaledDt = std::clamp(realSeconds, 0.0f, kMaxFrameTime);
+    // A frame time that is not a number (a broken clock) counts as the longest frame: clamping
+    // would let NaN through, and NaN would reach every simulation step.
+    c.unscaledDt = std::isnan(realSeconds) ? kMaxFrameTime : std::clamp(realSeconds, 0.0f, kMaxFrameTime);
     c.dt = c.unscaledDt * c.scale;
     c.time += c.dt;
     c.unscaledTime += c.unscaledDt;

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/WorldBounds.h"
 
 namespace citydrive {
 namespace {
@@ -18,15 +22,30 @@ unsigned long Transform::version() const {
     return v;
 }
 
+// Values the world cannot hold are refused here, the last guard before the physics: the
+// transform keeps its old value and the log names the object.
 void Transform::setLocalPosition(const Vec3& p) {
+    if (!WorldBounds::representable(p)) {
+        Log::warning(fmt::format("{}: position refused: {}", owner_.path(), WorldBounds::refusal(p)));
+        return;
+    }
     localPosition_ = p;
     touch();
 }
 void Transform::setLocalRotation(const Quat& q) {
+    if (!WorldBounds::representable(q)) {
+        Log::warning(fmt::format("{}: rotation refused: ({}, {}, {}, {}) is not a rotation", owner_.path(), q.w, q.x,
+                                 q.y, q.z));
+        return;
+    }
     localRotation_ = glm::normalize(q);
     touch();
 }
 void Transform::setLocalScale(const Vec3& s) {
+    if (!WorldBounds::representable(s)) {
+        Log::warning(fmt::format("{}: scale refused: {}", owner_.path(), WorldBounds::refusal(s)));
+        return;
+    }
     localScale_ = s;
     touch();
 }

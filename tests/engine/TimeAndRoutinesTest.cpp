@@ -1,6 +1,8 @@
 // Game time, the fixed step accumulator and routines (C++20 coroutines) in game time.
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "engine/FrameLoop.h"
 #include "engine/ProcessValue.h"
 #include "engine/Time.h"
@@ -23,6 +25,10 @@ struct FrameCase {
 TEST_F(TimeTest, FrameTimeIsClampedThenScaled) {
     const FrameCase cases[] = {
         {1.0f / 60, 1, 1.0f / 60}, {0.5f, 1, 1.0f / 3}, {2.0f, 0.5f, 1.0f / 6}, {0.1f, 0, 0}, {1.0f / 30, 2, 1.0f / 15},
+        // A broken clock: not a number counts as the longest frame, infinity is clamped, a
+        // negative time is none.
+        {std::numeric_limits<float>::quiet_NaN(), 1, 1.0f / 3}, {-std::numeric_limits<float>::quiet_NaN(), 1, 1.0f / 3},
+        {std::numeric_limits<float>::infinity(), 1, 1.0f / 3}, {-1.0f, 1, 0},
     };
     for (const auto& c : cases) {
         Time::setTimeScale(c.timeScale);

@@ -119,6 +119,12 @@ struct BodyProxy {
     bool wasActive = false;      // awake at the start of the step
     // Velocity at the start of the step (contacts report it).
     Vec3 velocityBefore{0, 0, 0};
+    // Where the body first was in the world (brought back there if it leaves the bounds) and
+    // its last pose inside them (where it left).
+    btTransform home = btTransform::getIdentity();
+    btTransform lastInside = btTransform::getIdentity();
+    bool hasHome = false;
+    bool outside = false; // left the bounds and not back inside yet (logged once)
     ObjectTag tag;
 
     bool kinematic() const { return built.isKinematic; }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <fmt/format.h>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/WorldBounds.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -770,12 +772,44 @@ void PhysicsWorld::Impl::gatherContacts() {
     }
 }
 
+bool PhysicsWorld::Impl::keepInside(BodyProxy& b) {
+    const btTransform& pose = b.body->getWorldTransform();
+    if (WorldBounds::inside(fromBt(pose.getOrigin())) && std::isfinite(pose.getRotation().w())) {
+        b.lastInside = pose;
+        b.outside = false;
+        return true;
+    }
+    // Left the world (fell below it, flew off, or its numbers broke): back where it first was,
+    // at rest, and then to the game's own recovery, told where it left.
+    GameObject& object = b.rigidbody->gameObject();
+    const btTransform back = b.hasHome ? b.home : btTransform::getIdentity();
+    const Vec3 at = fromBt(pose.getOrigin());
+    const Vec3 leftAt = b.hasHome ? fromBt(b.lastInside.getOrigin()) : Vec3(0);
+    if (!b.outside)
+        Log::warning(fmt::format("{} left the world at ({}, {}, {}); brought back to ({}, {}, {})", object.path(), at.x,
+                                 at.y, at.z, back.getOrigin().x(), back.getOrigin().y(), back.getOrigin().z()));
+    b.outside = true;
+    b.body->setWorldTransform(back);
+    if (b.body->getMotionState() != nullptr) b.body->getMotionState()->setWorldTransform(back);
+    b.body->setInterpolationWorldTransform(back);
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.body->clearForces();
+    world->updateSingleAabb(b.body.get());
+    const btVector3 origin = back.getOrigin() - back.getBasis() * b.comOffset.getOrigin();
+    Transform& t = b.rigidbody->transform();
+    t.setPositionAndRotation(fromBt(origin), glm::normalize(fromBt(back.getRotation())));
+    b.syncedVersion = t.version();
+    WorldBounds::recovered(object, leftAt);
+    return false;
+}
+
 void PhysicsWorld::Impl::writeBack() {
     for (auto& up : bodies) {
         BodyProxy& b = *up;
         if (!b.body) continue;
         const bool writes = b.kinematic() ? b.moving && b.moveWritesBack : (b.wasActive || b.body->isActive());
-        if (writes) {
+        if (writes && keepInside(b)) {
             // The centre of mass is offset without a turn: only the origin moves back.
             const btTransform& pose = b.body->getWorldTransform();
             const btVector3 origin = pose.getOrigin() - pose.getBasis() * b.comOffset.getOrigin();
@@ -800,6 +834,10 @@ void PhysicsWorld::Impl::step(float dt) {
     for (auto& b : bodies) {
         if (!b->body) continue;
         b->wasActive = b->body->isActive();
+        if (!b->hasHome && WorldBounds::inside(fromBt(b->body->getWorldTransform().getOrigin()))) {
+            b->home = b->lastInside = b->body->getWorldTransform();
+            b->hasHome = true;
+        }
         if (b->kinematic())
             b->velocityBefore = b->moving ? fromBt(b->moveTo.getOrigin() - b->moveFrom.getOrigin()) / dt : Vec3(0);
         else

@@ -111,6 +111,8 @@ struct PhysicsWorld::Impl {
     void subStepBegin(int k, int n, float h);
     void gatherContacts();
     void writeBack();
+    // Brings a body that left the world bounds back; false when it did (nothing to write).
+    bool keepInside(BodyProxy& b);
 
     BodyProxy* ownerOf(const Transform& t) const;
     // The Bullet body of a registered rigid body, built if it was waiting (nullptr otherwise).

@@ -1,7 +1,11 @@
 #include "engine/physics/Rigidbody.h"
 
+#include <fmt/format.h>
+
 #include "engine/GameObject.h"
 #include "engine/TypeBuilder.h"
+#include "engine/Log.h"
+#include "engine/WorldBounds.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -14,6 +18,18 @@ namespace {
 btRigidBody* simulated(const Rigidbody& rb) {
     if (!rb.proxy()) return nullptr;
     return Physics::world().impl().bodyOf(const_cast<Rigidbody&>(rb));
+}
+
+// Numbers the world cannot hold never reach the simulation: the call is refused and logged.
+bool accepted(const Rigidbody& rb, const Vec3& v, const char* what) {
+    if (WorldBounds::representable(v)) return true;
+    Log::warning(fmt::format("{}: {} refused: {}", rb.gameObject().path(), what, WorldBounds::refusal(v)));
+    return false;
+}
+bool accepted(const Rigidbody& rb, const Quat& q) {
+    if (WorldBounds::representable(q)) return true;
+    Log::warning(fmt::format("{}: rotation refused: not a rotation", rb.gameObject().path()));
+    return false;
 }
 } // namespace
 
@@ -65,6 +81,7 @@ Vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::setVelocity(const Vec3& v) {
+    if (!accepted(*this, v, "velocity")) return;
     if (!proxy_) {
         if (!isKinematic) pendingVelocity_ = v;
         return;
@@ -81,6 +98,7 @@ Vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(const Vec3& w) {
+    if (!accepted(*this, w, "angular velocity")) return;
     if (!proxy_) {
         if (!isKinematic) pendingAngularVelocity_ = w;
         return;
@@ -107,6 +125,7 @@ Vec3 Rigidbody::getPointVelocity(const Vec3& worldPoint) const {
 }
 
 void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
+    if (!accepted(*this, force, "force")) return;
     btRigidBody* b = simulated(*this);
     if (!b || isKinematic) return;
     BodyProxy& p = *proxy_;
@@ -125,6 +144,7 @@ void Rigidbody::addRelativeForce(const Vec3& localForce, ForceMode mode) {
 }
 
 void Rigidbody::addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
+    if (!accepted(*this, force, "force") || !accepted(*this, worldPoint, "force point")) return;
     btRigidBody* b = simulated(*this);
     if (!b || isKinematic) return;
     BodyProxy& p = *proxy_;
@@ -146,6 +166,7 @@ void Rigidbody::addForceAtPosition(const Vec3& force, const Vec3& worldPoint, Fo
 }
 
 void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
+    if (!accepted(*this, torque, "torque")) return;
     btRigidBody* b = simulated(*this);
     if (!b || isKinematic) return;
     BodyProxy& p = *proxy_;
@@ -178,6 +199,7 @@ void Rigidbody::setPosition(const Vec3& p) { teleport(p, rotation()); }
 void Rigidbody::setRotation(const Quat& q) { teleport(position(), q); }
 
 void Rigidbody::teleport(const Vec3& p, const Quat& q) {
+    if (!accepted(*this, p, "position") || !accepted(*this, q)) return;
     transform().setPositionAndRotation(p, q);
     btRigidBody* b = simulated(*this);
     if (!b) return;
@@ -192,6 +214,7 @@ void Rigidbody::teleport(const Vec3& p, const Quat& q) {
 }
 
 void Rigidbody::movePosition(const Vec3& p) {
+    if (!accepted(*this, p, "position")) return;
     btRigidBody* b = simulated(*this);
     if (!b || !isKinematic) {
         setPosition(p);
@@ -207,6 +230,7 @@ void Rigidbody::movePosition(const Vec3& p) {
 }
 
 void Rigidbody::moveRotation(const Quat& q) {
+    if (!accepted(*this, q)) return;
     btRigidBody* b = simulated(*this);
     if (!b || !isKinematic) {
         setRotation(q);
