@@ -1,6 +1,8 @@
 #include "engine/Resources.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 #include <memory>
 
 #include "engine/Assets.h"
@@ -15,6 +17,17 @@ struct Cache {
     // Prototypes live in a scene that is never live, so they never wake.
     std::map<std::string, std::unique_ptr<Scene>, std::less<>> holders;
     std::map<std::string, bool, std::less<>> failed;
+    // Templates being built right now, outermost first: one met again is a cycle.
+    std::vector<std::string> building;
+};
+
+// Pops the template being built when its build ends, however it ends.
+struct Building {
+    explicit Building(std::vector<std::string>& s, std::string_view name) : stack(s) { stack.emplace_back(name); }
+    ~Building() { stack.pop_back(); }
+    Building(const Building&) = delete;
+    Building& operator=(const Building&) = delete;
+    std::vector<std::string>& stack;
 };
 Cache& cache() {
     static Cache c;
@@ -26,6 +39,16 @@ const GameObject* Resources::loadTemplate(std::string_view name) {
     auto& c = cache();
     if (auto it = c.holders.find(name); it != c.holders.end()) return it->second->root(0);
     if (c.failed.count(name)) return nullptr;
+    if (const auto again = std::find(c.building.begin(), c.building.end(), name); again != c.building.end()) {
+        // A template that contains itself: every template on the way is broken.
+        std::string cycle;
+        for (auto it = again; it != c.building.end(); ++it) cycle += "\"" + *it + "\" -> ";
+        cycle += "\"" + std::string(name) + "\"";
+        Log::error("Template \"" + std::string(name) + "\" contains itself: " + cycle);
+        for (auto it = again; it != c.building.end(); ++it) c.failed[*it] = true;
+        return nullptr;
+    }
+    const Building building(c.building, name);
     const auto path = Assets::templatePath(name);
     const auto text = Assets::readText(path);
     if (!text) {
@@ -37,7 +60,8 @@ const GameObject* Resources::loadTemplate(std::string_view name) {
         Json doc;
         try {
             doc = Json::parse(*text);
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {
+            // Syntax errors, and numbers no double can hold (1e400) among others.
             throw SceneError(path.string() + ": not valid JSON: " + e.what());
         }
         if (!doc.is_object() || !doc.contains("object"))

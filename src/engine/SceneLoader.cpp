@@ -1,5 +1,7 @@
 #include "engine/SceneLoader.h"
 
+#include <fmt/format.h>
+
 #include "engine/Assets.h"
 #include "engine/FieldCodec.h"
 #include "engine/Resources.h"
@@ -98,14 +100,29 @@ void applyHeader(GameObject& g, const Json& j, LoadContext& ctx) {
     applyTransform(g, j, ctx);
 }
 
+// Levels of objects being built at the moment, templates' own included.
+int g_nesting = 0;
+
+struct NestingLevel {
+    NestingLevel() { ++g_nesting; }
+    ~NestingLevel() { --g_nesting; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+};
+
 } // namespace
 
 GameObject* SceneLoader::buildObject(const Json& j, Scene& scene, Transform* parent, const std::string& file,
                                      std::vector<std::function<void()>>& deferred) {
+    const NestingLevel level;
     LoadContext ctx;
     ctx.file = file;
     ctx.deferred = &deferred;
     const std::string parentPath = parent ? parent->gameObject().path() : "";
+    if (g_nesting > kMaxNesting) {
+        ctx.objectPath = parentPath + "/...";
+        ctx.fail(fmt::format("objects nest deeper than {} levels (templates' own levels count too)", kMaxNesting));
+    }
     if (!j.is_object()) {
         ctx.objectPath = parentPath + "/?";
         ctx.fail("an object must be a JSON object");
@@ -155,6 +172,9 @@ GameObject* SceneLoader::buildObject(const Json& j, Scene& scene, Transform* par
             ctx.field = "components";
             codec::wrongType(comps, "a list of components", ctx);
         }
+        if (comps.size() > kMaxComponents)
+            ctx.fail(fmt::format("{} components on one object; an object carries at most {}", comps.size(),
+                                 kMaxComponents));
         for (const Json& entry : comps) {
             ctx.component.clear();
             ctx.field.clear();
@@ -255,12 +275,12 @@ namespace {
 
 // Objects an entry of a scene file builds: itself and its children, recursively (a template
 // reference counts as one). Malformed children are left for buildObject to report.
-std::size_t subtreeSize(const Json& j) {
+std::size_t subtreeSize(const Json& j, int depth = 1) {
     std::size_t n = 1;
-    if (j.is_object()) {
+    if (j.is_object() && depth <= SceneLoader::kMaxNesting) { // deeper: buildObject reports it
         const auto kids = j.find("children");
         if (kids != j.end() && kids->is_array())
-            for (const Json& k : *kids) n += subtreeSize(k);
+            for (const Json& k : *kids) n += subtreeSize(k, depth + 1);
     }
     return n;
 }
@@ -270,7 +290,8 @@ std::size_t subtreeSize(const Json& j) {
 SceneBuild::SceneBuild(std::string sceneName, std::string fileLabel, const std::string& text) : file_(std::move(fileLabel)) {
     try {
         doc_ = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Syntax errors, and numbers no double can hold (1e400) among others.
         throw SceneError(file_ + ": not valid JSON: " + e.what());
     }
     if (!doc_.is_object() || !doc_.contains("objects") || !doc_["objects"].is_array())

@@ -15,6 +15,11 @@
 // ("/Home#LevelManager").
 //
 // Any fault stops the load with one SceneError naming the file, object, component and field.
+//
+// Limits, so that a file can only describe what can be built: objects nest at most
+// kMaxNesting levels deep, counting the levels inside the templates they instance; an object
+// carries at most kMaxComponents components; a template that contains itself, directly or
+// through others, is an error naming the cycle. Loading is linear in objects and components.
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +61,9 @@ private:
 
 class SceneLoader {
 public:
+    static constexpr int kMaxNesting = 256;
+    static constexpr std::size_t kMaxComponents = 1024;
+
     // Loads a whole scene file now (not yet live). Throws SceneError.
     static std::unique_ptr<Scene> loadFile(const std::string& sceneName);
     static std::unique_ptr<Scene> loadText(const std::string& sceneName, const std::string& fileLabel,

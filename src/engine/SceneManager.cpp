@@ -51,6 +51,7 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(const std::string& 
     } catch (const SceneError& e) {
         Log::error(std::string("Scene load failed: ") + e.what());
         op->failed_ = true;
+        op->error_ = e.what();
         op->done_ = true;
         return op;
     }
@@ -102,6 +103,7 @@ bool SceneManager::activatePendingLoad() {
         } catch (const SceneError& e) {
             Log::error(std::string("Scene load failed: ") + e.what());
             op->failed_ = true;
+            op->error_ = e.what();
             op->done_ = true;
             op->build_.reset();
             continue;

@@ -22,6 +22,8 @@ public:
     bool failed() const { return failed_; }
     // Ended by a newer load before its scene came.
     bool cancelled() const { return cancelled_; }
+    // Why a failed load failed (the log line's text, without "Scene load failed: ").
+    const std::string& error() const { return error_; }
     bool allowSceneActivation = true;
     const std::string& sceneName() const { return name_; }
 
@@ -32,6 +34,7 @@ private:
     bool done_ = false;
     bool failed_ = false;
     bool cancelled_ = false;
+    std::string error_;
     std::unique_ptr<SceneBuild> build_;
 };
 

@@ -127,6 +127,61 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"MissingTemplate", R"({"objects": [{"template": "Nothing", "name": "T"}]})", {"object /T", "no template named \"Nothing\""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Structures that cannot be built are refused with an error, never recursed into.
+TEST_F(SceneFiles, TemplateCyclesAndDeepNestingAreErrorsNamingTheCause) {
+    std::string deep = R"({"name": "L"})";
+    for (int i = 1; i < SceneLoader::kMaxNesting + 1; ++i) deep = R"({"name": "L", "children": [)" + deep + "]}";
+    std::string fine = R"({"name": "L"})";
+    for (int i = 1; i < SceneLoader::kMaxNesting; ++i) fine = R"({"name": "L", "children": [)" + fine + "]}";
+    std::string crowd;
+    for (std::size_t i = 0; i <= SceneLoader::kMaxComponents; ++i)
+        crowd += std::string(i ? ", " : "") + R"({"type": "Recorder", "recordSteps": false})";
+    // A chain of templates each holding the next, 200 levels of objects each: deep only together.
+    writeFile("templates/Tall.json", "{\"object\": " + fine.substr(0, fine.size()) + "}");
+    writeFile("templates/Self.json", R"({"object": {"name": "Self", "children": [{"template": "Self"}]}})");
+    writeFile("templates/Ping.json", R"({"object": {"name": "Ping", "children": [{"template": "Pong"}]}})");
+    writeFile("templates/Pong.json", R"({"object": {"name": "Pong", "children": [{"name": "Ball", "children": [{"template": "Ping"}]}]}})");
+    writeFile("templates/OnTop.json", R"({"object": {"name": "OnTop", "children": [{"template": "Tall"}]}})");
+    struct Case {
+        const char* name;
+        std::string objects;
+        std::vector<std::string> mustSay; // in the log
+    };
+    const Case cases[] = {
+        {"a template that holds itself", R"({"template": "Self"})", {R"(Template "Self" contains itself: "Self" -> "Self")"}},
+        {"templates that hold each other", R"({"template": "Ping"})",
+         {R"(Template "Ping" contains itself: "Ping" -> "Pong" -> "Ping")"}},
+        {"objects nested past the limit", deep, {"nest deeper than 256 levels"}},
+        {"template levels counting towards the limit", R"({"name": "Base", "children": [{"template": "OnTop"}]})",
+         {"nest deeper than 256 levels"}},
+        {"too many components on one object", R"({"name": "Crowd", "components": [)" + crowd + "]}",
+         {"object /Crowd", "1025 components on one object; an object carries at most 1024"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Resources::clearCache();
+        Log::clear();
+        writeFile("scenes/Hostile.json", R"({"objects": [)" + c.objects + "]}");
+        EXPECT_FALSE(SceneManager::loadSceneNow("Hostile"));
+        EXPECT_EQ(Log::count("Scene load failed"), 1u);
+        for (const std::string& text : c.mustSay) EXPECT_TRUE(Log::contains(text)) << text;
+    }
+    // Right at the limit is fine.
+    writeFile("scenes/Deep.json", R"({"objects": [)" + fine + "]}");
+    EXPECT_TRUE(SceneManager::loadSceneNow("Deep"));
+}
+
+// Numbers no double can hold are a load error naming the file, never an abort.
+TEST_F(SceneFiles, NumbersOutsideDoubleRangeAreALoadError) {
+    writeFile("scenes/Huge.json", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})");
+    writeFile("templates/Huge.json", R"({"object": {"name": "H", "scale": [1, -1e400, 1]}})");
+    EXPECT_FALSE(SceneManager::loadSceneNow("Huge"));
+    EXPECT_TRUE(Log::contains("Huge.json: not valid JSON"));
+    Log::clear();
+    EXPECT_EQ(Resources::loadTemplate("Huge"), nullptr);
+    EXPECT_TRUE(Log::contains("Huge.json: not valid JSON"));
+}
+
 TEST_F(SceneFiles, MissingSceneFileIsAnErrorAndTheGameStays) {
     writeFile("scenes/Good.json", R"({"objects": [{"name": "Stays"}]})");
     ASSERT_TRUE(SceneManager::loadSceneNow("Good"));

@@ -303,6 +303,13 @@ def mode_selection():
             obj("Fill", [rect((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5)), image(ACCENT, "rounded", 15, False)]),
         ]),
         label("Tip", "Tip: jumps off the ramps pay coins.", (0.5, 0), (0, 80), (900, 36), 22, MUTED),
+        # Shown over the bar when the scene cannot be loaded: why, and the way back.
+        obj("Error", [stretch(), image(BG, "white", 0)], [
+            label("Title", "SOMETHING WENT WRONG", (0.5, 0.5), (0, 150), (900, 70), 48, RED, 4, True),
+            label("Message", "", (0.5, 0.5), (0, 20), (1000, 160), 22, WHITE),
+            button("BackButton", "BACK", (0.5, 0.5), (0, -140), (260, 80),
+                   click + [act(loader, "BackFromLoadError")], ACCENT, 32),
+        ], active=False),
     ], active=False)
     sel = {"type": "ModeSelectionManager", "audiosource": "/Manager",
            "totalKmTextCity": "/Canvas/FirstPanel/FirstDistance/Value",
@@ -316,7 +323,9 @@ def mode_selection():
         obj("Manager", [audio_source(), sel,
                         {"type": "LoadingScreenManager", "loadingSreenObj": "/Canvas/LoadingScreen",
                          "slider": "/Canvas/LoadingScreen/Bar", "gargeCar": "/GarageCar",
-                         "seasonScreen": "/Canvas/FirstPanel", "modeScreen": "/Canvas/ModePanel"}]),
+                         "seasonScreen": "/Canvas/FirstPanel", "modeScreen": "/Canvas/ModePanel",
+                         "errorPanel": "/Canvas/LoadingScreen/Error",
+                         "errorText": "/Canvas/LoadingScreen/Error/Message#Text"}]),
     ] + showroom((0, 3.0, -12.5), (0, 1.0, 0), 34, sound_event="SelectionModeSoundEvent") + [garage_car]}
 
 

@@ -203,10 +203,19 @@ void PhysicsWorld::Impl::removeBody(BodyProxy& b) {
     b.body.reset();
 }
 
-PhysicsWorld::Impl::BodyProxy* PhysicsWorld::Impl::ownerOf(const Transform& t) const {
-    for (const Transform* x = &t; x; x = x->parent())
-        for (const auto& c : x->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->proxy()) return rb->proxy();
+PhysicsWorld::Impl::BodyProxy* PhysicsWorld::Impl::ownerOf(const Transform& t, OwnerMemo& memo) const {
+    // Each object's components are looked through once per rehome, however many colliders it
+    // carries (an object of thousands of colliders would otherwise cost their square).
+    for (const Transform* x = &t; x; x = x->parent()) {
+        auto [it, fresh] = memo.try_emplace(x, nullptr);
+        if (fresh)
+            for (const auto& c : x->gameObject().components())
+                if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->proxy()) {
+                    it->second = rb->proxy();
+                    break;
+                }
+        if (it->second) return it->second;
+    }
     return nullptr;
 }
 
@@ -239,11 +248,12 @@ void PhysicsWorld::Impl::flush() {
 
 void PhysicsWorld::Impl::rehome() {
     anyHomeless = false;
+    OwnerMemo memo;
     for (auto& up : colliders) {
         ColliderProxy& p = *up;
         if (!p.needsHome) continue;
         p.needsHome = false;
-        BodyProxy* owner = ownerOf(p.collider->transform());
+        BodyProxy* owner = ownerOf(p.collider->transform(), memo);
         const bool trigger = p.collider->isTrigger;
         detach(p);
         p.body = owner;
@@ -259,7 +269,7 @@ void PhysicsWorld::Impl::rehome() {
         WheelProxy& w = *up;
         if (!w.needsHome) continue;
         w.needsHome = false;
-        BodyProxy* owner = ownerOf(w.wheel->transform());
+        BodyProxy* owner = ownerOf(w.wheel->transform(), memo);
         if (owner == w.body) continue;
         if (w.body) eraseFrom(w.body->wheels, &w);
         w.body = owner;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/ContactDispatcher.h"
@@ -114,7 +115,8 @@ struct PhysicsWorld::Impl {
     // Brings a body that left the world bounds back; false when it did (nothing to write).
     bool keepInside(BodyProxy& b);
 
-    BodyProxy* ownerOf(const Transform& t) const;
+    using OwnerMemo = std::unordered_map<const Transform*, BodyProxy*>;
+    BodyProxy* ownerOf(const Transform& t, OwnerMemo& memo) const;
     // The Bullet body of a registered rigid body, built if it was waiting (nullptr otherwise).
     btRigidBody* bodyOf(Rigidbody& rb);
 };

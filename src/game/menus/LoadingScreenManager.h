@@ -1,12 +1,15 @@
 #pragma once
 // Mode buttons and the loading screen: stores the chosen mode and loads the gameplay scene in
 // the background behind a progress bar, letting it activate once it is ready (progress 0.9).
-#include <memory>
-#include <string>
-
+// A scene that fails to load shows its error on the loading screen (errorPanel, errorText)
+// with a way back to the mode selection (BackFromLoadError), never a bar that waits for ever.
 #include "engine/Component.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include <memory>
+#include <string>
 
 namespace citydrive {
 
@@ -19,16 +22,20 @@ public:
     Ref<GameObject> gargeCar;
     Ref<GameObject> seasonScreen;
     Ref<GameObject> modeScreen;
+    Ref<GameObject> errorPanel;
+    Ref<Text> errorText;
 
     void ModeSelection(int mode);
     void LevelChange(const std::string& name);
     void SeasonToModeSelection();
     void RemovegargeCar();
+    void BackFromLoadError();
 
     static void describe(TypeBuilder<LoadingScreenManager>& t);
 
 private:
     Routine loadLevel(std::string name);
+    void showLoadError(const std::string& name, const std::string& why);
 };
 
 } // namespace citydrive

@@ -2,7 +2,11 @@
 // back key on every menu, the profile and exit windows, and the mode buttons' loading screen.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/Application.h"
+#include "engine/Assets.h"
 #include "engine/FrameLoop.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
@@ -203,6 +207,56 @@ TEST_F(Menus, EachMenuOpensWithItsCameraGlidingInAndItsAnimationPlaysTheWhooshOn
         stepSeconds(1);
         EXPECT_LT(glm::length(camera->transform().position() - settled), 1e-4f) << "and stays where it came to rest";
         EXPECT_EQ(whooshes(), 1) << "once, not on every pass";
+    }
+}
+
+// A gameplay scene that cannot be loaded: the loading screen says why and offers the way back,
+// instead of a bar that waits for ever. Both ways a load fails: at once (the file is not
+// JSON) and part way through building (an object further in is broken).
+TEST_F(Menus, ASceneThatFailsToLoadShowsItsErrorOnTheLoadingScreenWithAWayBack) {
+    namespace fs = std::filesystem;
+    const fs::path real = Assets::root();
+    struct Case {
+        const char* name;
+        std::string city;
+        const char* says;
+    };
+    std::string many;
+    for (int i = 0; i < 300; ++i) many += R"({"name": "Fine"}, )";
+    const Case cases[] = {
+        {"not JSON", "{\"objects\": [", "not valid JSON"},
+        {"broken part way", R"({"objects": [)" + many + R"({"name": "Bad", "components": [{"type": "Nope"}]}]})",
+         "unknown component type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir assets;
+        for (const char* dir : {"templates", "sounds"}) fs::create_directory_symlink(real / dir, assets.path() / dir);
+        fs::create_directories(assets.path() / "scenes");
+        for (const auto& entry : fs::directory_iterator(real / "scenes"))
+            if (entry.path().filename() != "City.json")
+                fs::create_symlink(entry.path(), assets.path() / "scenes" / entry.path().filename());
+        std::ofstream(assets.path() / "scenes" / "City.json") << c.city;
+        Assets::setRoot(assets.path());
+        loadScene("ModeSelection");
+        SceneManager::setBackgroundBudget(50);
+        click("/Canvas/FirstPanel/CityButton");
+        click("/Canvas/ModePanel/StoryButton");
+        step(30);
+        Assets::setRoot(real);
+        EXPECT_EQ(SceneManager::activeSceneName(), "ModeSelection");
+        EXPECT_TRUE(at("/Canvas/LoadingScreen/Error")->activeInHierarchy());
+        EXPECT_THAT(textAt("/Canvas/LoadingScreen/Error/Message"), ::testing::HasSubstr("\"City\" could not be loaded"));
+        EXPECT_THAT(textAt("/Canvas/LoadingScreen/Error/Message"), ::testing::HasSubstr(c.says));
+        click("/Canvas/LoadingScreen/Error/BackButton");
+        step(1);
+        EXPECT_FALSE(at("/Canvas/LoadingScreen")->activeSelf());
+        EXPECT_TRUE(at("/Canvas/ModePanel")->activeInHierarchy());
+        EXPECT_TRUE(at("/GarageCar")->activeSelf());
+        // And the player can try again (here: the real city loads).
+        click("/Canvas/ModePanel/FreeRideButton");
+        for (int i = 0; i < 600 && SceneManager::activeSceneName() == "ModeSelection"; ++i) step(1);
+        EXPECT_EQ(SceneManager::activeSceneName(), "City");
     }
 }
 
