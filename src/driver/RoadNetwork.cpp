@@ -5,6 +5,8 @@
 #include <limits>
 #include <queue>
 
+#include "engine/WorldBounds.h"
+
 namespace citydrive {
 namespace {
 
@@ -29,6 +31,9 @@ std::string RoadNetwork::build(std::vector<Vec3> nodes, std::vector<RoadEdge> ed
     edges_.clear();
     links_.clear();
     const int n = static_cast<int>(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (!WorldBounds::representable(nodes[i]))
+            return "node " + std::to_string(i) + ": " + WorldBounds::refusal(nodes[i]);
     for (std::size_t i = 0; i < edges.size(); ++i) {
         const RoadEdge& e = edges[i];
         const std::string which = "edge " + std::to_string(i) + " (" + std::to_string(e.from) + " to " +
@@ -53,6 +58,8 @@ std::string RoadNetwork::build(std::vector<Vec3> nodes, std::vector<RoadEdge> ed
 RoadPlace RoadNetwork::nearest(const Vec3& p) const {
     RoadPlace best;
     best.distance = std::numeric_limits<float>::infinity();
+    // A point the world cannot hold is near no road (its distances would not be numbers).
+    if (!WorldBounds::representable(p)) return best;
     for (std::size_t i = 0; i < edges_.size(); ++i) {
         const Vec3& a = nodes_[edges_[i].from];
         const Vec3& b = nodes_[edges_[i].to];
@@ -106,6 +113,9 @@ std::vector<Vec3> RoadNetwork::route(const Vec3& from, const Vec3& to, const Vec
     if (edges_.empty()) return {};
     const RoadPlace a = nearest(from);
     const RoadPlace b = nearest(to);
+    if (a.edge < 0 || b.edge < 0) return {};
+    if (heading && !WorldBounds::representable(*heading)) heading = nullptr;
+    if (!std::isfinite(uTurnPenalty)) uTurnPenalty = 0;
     const RoadEdge& ea = edges_[a.edge];
     const RoadEdge& eb = edges_[b.edge];
 

@@ -25,15 +25,17 @@ struct RoadPlace {
 
 class RoadNetwork {
 public:
-    // Takes the graph; returns "" or what is wrong with it (an edge naming a missing node, a
-    // loop edge, an edge of no length). A network that failed keeps no edges.
+    // Takes the graph; returns "" or what is wrong with it (a node the world cannot hold, an
+    // edge naming a missing node, a loop edge, an edge of no length). A network that failed
+    // keeps no edges.
     std::string build(std::vector<Vec3> nodes, std::vector<RoadEdge> edges);
 
     const std::vector<Vec3>& nodes() const { return nodes_; }
     const std::vector<RoadEdge>& edges() const { return edges_; }
     bool empty() const { return edges_.empty(); }
 
-    // The nearest point on any edge, measured on the ground plane (x, z). edge -1 when empty.
+    // The nearest point on any edge, measured on the ground plane (x, z). edge -1 when empty,
+    // or when p is not a point the world can hold (see WorldBounds).
     RoadPlace nearest(const Vec3& p) const;
 
     // The shortest node path (node indices, both ends included); empty when not connected.
@@ -42,7 +44,8 @@ public:
     // The way along the roads from `from` to `to`: a polyline that starts at the road point
     // nearest `from`, follows centre lines and ends at the road point nearest `to`. With a
     // `heading` (the driver's forward, ground plane), turning round costs `uTurnPenalty`
-    // metres, so a route ahead is preferred to one behind. Empty when not connected.
+    // metres, so a route ahead is preferred to one behind. Empty when not connected, or when
+    // either point is not one the world can hold.
     std::vector<Vec3> route(const Vec3& from, const Vec3& to, const Vec3* heading = nullptr,
                             float uTurnPenalty = 80) const;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "driver/RoadNetwork.h"
 
 namespace citydrive {
@@ -86,6 +88,27 @@ TEST(RoadNetworkTest, RouteFollowsTheRoadsAndPrefersAheadToTurningRound) {
     EXPECT_TRUE(n.route({50, 0, 0}, {403, 0, 50}).empty());
 }
 
+// Points no road can be near (the autopilot asked to drive to 2e19 or 1e30, not a number): no
+// route, no nearest road, and nothing read outside the network.
+TEST(RoadNetworkTest, PointsTheWorldCannotHoldHaveNoRoute) {
+    const RoadNetwork n = smallTown();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Vec3 inTown{50, 0, 10};
+    const Vec3 cases[] = {{2e19f, 0, 0}, {1e30f, 0, 1e30f}, {nan, 0, 0}, {0, 0, -inf}, {3e38f, 0, 3e38f}};
+    for (const Vec3& far : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<float>{far.x, far.y, far.z}));
+        EXPECT_EQ(n.nearest(far).edge, -1);
+        EXPECT_TRUE(n.route(inTown, far).empty());
+        EXPECT_TRUE(n.route(far, inTown).empty());
+        const Vec3 heading{1, 0, 0};
+        EXPECT_TRUE(n.route(far, far, &heading).empty());
+        // A broken heading or penalty only loses the preference, not the route.
+        EXPECT_FALSE(n.route(inTown, {190, 0, 90}, &far).empty());
+        EXPECT_FALSE(n.route(inTown, {190, 0, 90}, &heading, far.x).empty());
+    }
+}
+
 TEST(RoadNetworkTest, BrokenGraphsAreRefusedWithTheEdgeNamed) {
     struct Case {
         std::vector<Vec3> nodes;
@@ -97,6 +120,8 @@ TEST(RoadNetworkTest, BrokenGraphsAreRefusedWithTheEdgeNamed) {
         {{{0, 0, 0}, {10, 0, 0}}, {{0, 1}, {1, -1}}, "edge 1 (1 to -1) names a node"},
         {{{0, 0, 0}, {10, 0, 0}}, {{1, 1}}, "joins a node to itself"},
         {{{0, 0, 0}, {0, 0, 0}}, {{0, 1}}, "has no length"},
+        {{{0, 0, 0}, {std::numeric_limits<float>::quiet_NaN(), 0, 0}}, {{0, 1}}, "node 1: (nan, 0, 0) is not made of"},
+        {{{0, 0, 0}, {2e19f, 0, 0}}, {{0, 1}}, "node 1: (2e+19, 0, 0) is beyond the world"},
     };
     for (const Case& c : cases) {
         RoadNetwork n;
