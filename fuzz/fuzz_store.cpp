@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PrefsStore store;
         store.open(dir);
         const std::size_t keys = store.size();
-        store.setInt("ToatlMoney", store.getInt("ToatlMoney") + 1);
+        store.setInt("ToatlMoney", store.getInt("ToatlMoney") ^ 1);
         store.setString("PlayerName", store.getString("PlayerName") + "x");
         store.commit();
         store.close();

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang python3
+  build-essential cmake ninja-build pkg-config clang libclang-rt-dev python3
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libglm-dev libbullet-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libfontconfig-dev fonts-dejavu-core libstb-dev
   libcurl4-openssl-dev

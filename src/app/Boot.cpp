@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
+#include "driver/WorldRecovery.h"
 
 namespace citydrive {
 
@@ -16,6 +17,7 @@ void registerAllTypes() {
     if (done) return;
     done = true;
     registerDriverTypes();
+    installWorldRecovery();
     Physics::install();
 }
 

@@ -32,7 +32,11 @@ bool WorldBounds::inside(const Vec3& p) {
            p.y >= kFloor && p.y <= kCeiling;
 }
 
-void WorldBounds::setRecovery(Recovery r) { recovery() = std::move(r); }
+WorldBounds::Recovery WorldBounds::setRecovery(Recovery r) {
+    Recovery before = std::move(recovery());
+    recovery() = std::move(r);
+    return before;
+}
 
 void WorldBounds::recovered(GameObject& object, const Vec3& leftAt) {
     if (recovery()) recovery()(object, leftAt);

@@ -36,8 +36,9 @@ public:
 
     // Called after a body that left the world was put back where it last was inside; the
     // game may move it further (e.g. onto the nearest road). One handler; empty: none.
+    // Called after the physics step, never inside it. Returns the handler it replaces.
     using Recovery = std::function<void(GameObject& object, const Vec3& leftAt)>;
-    static void setRecovery(Recovery r);
+    static Recovery setRecovery(Recovery r);
     static void recovered(GameObject& object, const Vec3& leftAt);
 };
 

@@ -1,7 +1,8 @@
 // A real (hidden) game window fed events through SDL's own queue, as the player's desktop
 // delivers them: focus loss pauses the game and lets go of held keys, focus back resumes it,
 // F11 goes to borderless fullscreen and back, and the close button ends the run. Skipped
-// where no window can be opened (run under xvfb-run), and in the sanitizer build.
+// where no window can be opened (run under xvfb-run). In the sanitizer build the leak check
+// leaves the GL driver, fontconfig and D-Bus to tests/lsan.supp (see KeepDriversLoaded.cpp).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -19,11 +20,6 @@ class WindowSession : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-#if defined(__SANITIZE_ADDRESS__)
-        // The GL driver and fontconfig keep allocations until exit, after the driver is
-        // unloaded, where the leak check cannot tell them from ours.
-        GTEST_SKIP() << "not in the sanitizer build (the GL driver's allocations outlive the test)";
-#endif
         std::string error;
         PlatformOptions o;
         o.width = 320;

@@ -810,7 +810,7 @@ bool PhysicsWorld::Impl::keepInside(BodyProxy& b) {
     Transform& t = b.rigidbody->transform();
     t.setPositionAndRotation(fromBt(origin), glm::normalize(fromBt(back.getRotation())));
     b.syncedVersion = t.version();
-    WorldBounds::recovered(object, leftAt);
+    broughtBack.emplace_back(Ref<GameObject>(&object), leftAt);
     return false;
 }
 
@@ -865,6 +865,11 @@ void PhysicsWorld::Impl::step(float dt) {
     }
     contacts.dispatch();
     stepping = false;
+    // The game's recovery may move what was brought back (the player onto the nearest road).
+    std::vector<std::pair<Ref<GameObject>, Vec3>> back;
+    back.swap(broughtBack);
+    for (auto& [object, leftAt] : back)
+        if (GameObject* g = object.get()) WorldBounds::recovered(*g, leftAt);
     rebuildIfEmpty();
 }
 

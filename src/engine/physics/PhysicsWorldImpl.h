@@ -76,6 +76,9 @@ struct PhysicsWorld::Impl {
     bool layersChanged = false;
     bool used = false;         // anything was ever added since the last rebuild
     bool stepping = false;     // inside step(): rebuilding must wait
+    // Bodies brought back inside the world this step, and where each left: handed to the game's
+    // recovery once the step is over.
+    std::vector<std::pair<Ref<GameObject>, Vec3>> broughtBack;
     long steps = 0;
     static constexpr int kRebalanceAfter = 64;
     int sceneryAdded = 0;   // since the broadphase was last rebalanced

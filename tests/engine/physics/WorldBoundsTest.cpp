@@ -61,13 +61,13 @@ TEST_F(WorldBoundsTest, ABodyThatFallsBelowTheWorldIsBroughtBackAtRest) {
     box(g, {1, 1, 1});
     GameObject* recoveredObject = nullptr;
     Vec3 leftAt{0};
-    WorldBounds::setRecovery([&](GameObject& o, const Vec3& at) {
+    WorldBounds::Recovery game = WorldBounds::setRecovery([&](GameObject& o, const Vec3& at) {
         recoveredObject = &o;
         leftAt = at;
     });
     // Nothing below it: it falls for ever unless brought back. 200 m take about 6.5 s.
     stepSeconds(8);
-    WorldBounds::setRecovery({});
+    WorldBounds::setRecovery(std::move(game));
     EXPECT_EQ(recoveredObject, g);
     EXPECT_GE(leftAt.y, WorldBounds::kFloor) << "where it left: its last place inside";
     EXPECT_LT(leftAt.y, WorldBounds::kFloor + 10);
