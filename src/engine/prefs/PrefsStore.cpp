@@ -546,6 +546,7 @@ void PrefsStore::deleteKey(std::string_view key) {
 void PrefsStore::deleteAll() {
     values_.clear();
     dirty_.clear();
+    stuck_.clear();
     clearPending_ = true;
 }
 
@@ -572,7 +573,8 @@ int PrefsStore::writeBatch(const std::string* onlyKey, std::string& error) {
         if (clearPending_)
             if (int rc = stepOnce(deleteAll_); rc != SQLITE_OK) return fail(rc);
         for (const std::string& key : dirty_)
-            if (int rc = writeKey(key); rc != SQLITE_OK) return fail(rc);
+            if (stuck_.find(key) == stuck_.end())
+                if (int rc = writeKey(key); rc != SQLITE_OK) return fail(rc);
     }
     if (int rc = stepOnce(end_); rc != SQLITE_OK) return fail(rc);
     return SQLITE_OK;
@@ -589,8 +591,28 @@ void PrefsStore::writeOneByOne() {
         clearPending_ = false;
     }
     std::vector<std::string> keys(dirty_.begin(), dirty_.end());
-    for (const std::string& key : keys)
-        if (writeBatch(&key, ignored) == SQLITE_OK) dirty_.erase(key);
+    for (const std::string& key : keys) {
+        if (writeBatch(&key, ignored) == SQLITE_OK) {
+            dirty_.erase(key);
+            stuck_.erase(key);
+        } else {
+            stuck_.insert(key);
+        }
+    }
+}
+
+void PrefsStore::writeStuck() {
+    // Keys that failed on their own are tried on their own again, after the others' batch.
+    std::string ignored;
+    std::vector<std::string> keys(stuck_.begin(), stuck_.end());
+    for (const std::string& key : keys) {
+        if (dirty_.find(key) == dirty_.end()) {
+            stuck_.erase(key);
+        } else if (writeBatch(&key, ignored) == SQLITE_OK) {
+            dirty_.erase(key);
+            stuck_.erase(key);
+        }
+    }
 }
 
 void PrefsStore::commit() {
@@ -609,7 +631,14 @@ void PrefsStore::commit() {
     const std::size_t before = pendingChanges();
     const int rc = writeBatch(nullptr, error);
     if (rc == SQLITE_OK) {
-        dirty_.clear();
+        // Everything but the keys that cannot be written on their own (usually none) is in.
+        if (stuck_.empty()) {
+            dirty_.clear();
+        } else {
+            for (auto it = dirty_.begin(); it != dirty_.end();)
+                it = stuck_.find(*it) == stuck_.end() ? dirty_.erase(it) : std::next(it);
+            writeStuck();
+        }
         clearPending_ = false;
     } else if (!isTransient(rc)) {
         writeOneByOne(); // one change that cannot be written must not hold back the others
@@ -1046,6 +1075,7 @@ std::size_t PrefsStore::close() {
     }
     values_.clear();
     dirty_.clear();
+    stuck_.clear();
     clearPending_ = false;
     writeFailing_ = false;
     failedCommits_ = 0;

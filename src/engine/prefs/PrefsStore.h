@@ -129,8 +129,10 @@ private:
     // One transaction: the pending delete-all (if any) and every changed key, or only `onlyKey`.
     // Returns the SQLite result; on failure `error` says why and nothing of it was written.
     int writeBatch(const std::string* onlyKey, std::string& error);
-    // After a failed batch: the pending delete-all, then each changed key on its own.
+    // After a failed batch: the pending delete-all, then each changed key on its own; the keys
+    // that fail alone are `stuck_`, left out of later batches and tried alone after them.
     void writeOneByOne();
+    void writeStuck();
     // Loads the store through a read-only look at the file; true if its rows were read.
     bool loadReadOnly(ValueMap& out, std::string& reason);
     // A store that could only be read: tries to open it for writing, keeping what is in memory.
@@ -142,6 +144,7 @@ private:
     std::filesystem::path path_;
     ValueMap values_;
     KeySet dirty_;              // keys changed since the last successful commit (absent: deleted)
+    KeySet stuck_;              // changed keys that could not be written even on their own
     bool clearPending_ = false; // deleteAll() since the last successful commit
     bool writeFailing_ = false; // inside a streak of refused writes (logged once)
     int failedCommits_ = 0;
