@@ -1,14 +1,20 @@
 #include "app/ScriptFile.h"
 
-#include <cstdio>
-
 #include "engine/Assets.h"
+
+#include <cstdio>
+#include <filesystem>
 
 namespace citydrive {
 
 bool loadScriptFile(const Options& o, std::optional<ScriptRunner>& runner) {
     runner.reset();
     if (!o.script) return true;
+    std::error_code ec;
+    if (std::filesystem::is_directory(*o.script, ec)) {
+        std::fprintf(stderr, "citydrive: the script %s is a directory, not a file\n", o.script->string().c_str());
+        return false;
+    }
     const auto text = Assets::readText(*o.script);
     if (!text) {
         std::fprintf(stderr, "citydrive: cannot read the script %s\n", o.script->string().c_str());

@@ -96,8 +96,42 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"UnknownKey", "press Enterr\n", 2, "s.txt:1: unknown key \"Enterr\""},
         ExitCase{"BadNumber", "wait soon\n", 2, "s.txt:1: wait takes seconds"},
         ExitCase{"MissingArgument", "expect-active /Canvas\n", 2, "s.txt:1: expect-active takes 2 argument(s)"},
-        ExitCase{"QuitThenMoreFrames", "frames 1\npress Escape\nexpect-quit\nwait 1\n", 1, "the game has quit"}),
+        ExitCase{"QuitThenMoreFrames", "frames 1\npress Escape\nexpect-quit\nwait 1\n", 1, "the game has quit"},
+        // Hostile scripts: each refused at its line before the game runs.
+        ExitCase{"FramesBeyondAnInt", "frames 4294967297\n", 2, "s.txt:1: frames takes a whole number >= 0, not \"4294967297\""},
+        ExitCase{"FramesBeyondALong", "frames 99999999999999999999\n", 2, "s.txt:1: frames takes a whole number"},
+        ExitCase{"UnterminatedQuote", "frames 1\nexpect-text \"/Canvas/MainPage/Title CITY\n", 2,
+                 "s.txt:2: the quote at column 13 is never closed"},
+        ExitCase{"NumberBeyondDouble", "wait 1e400\n", 2, "s.txt:1: wait takes seconds"},
+        ExitCase{"TeleportBeyondTheWorld", "teleport /PlayerCar 1e19 1 1e19\n", 2,
+                 "s.txt:1: (1e+19, 1, 1e+19) is beyond the world's 1000000 m"},
+        ExitCase{"TeleportBeyondFloatRange", "teleport /PlayerCar 1e39 1 0\n", 2, "(1e+39, 1, 0) is beyond the world"},
+        ExitCase{"TeleportOutsideTheBounds", "teleport /PlayerCar 30000 1 0\n", 2, "is outside the world"},
+        ExitCase{"AutopilotBeyondTheWorld", "autopilot to 2e19 0\n", 2, "s.txt:1: (2e+19, 0, 0) is beyond the world"},
+        ExitCase{"AutopilotFarBeyondTheWorld", "autopilot to 1e30 1e30\n", 2, "(1e+30, 0, 1e+30) is beyond the world"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Scripts that are not lines of text: refused (exit status 2) with a message of bounded size.
+TEST_F(Scripted, ADirectoryANulByteAndAHugeLineAreScriptErrorsWithBoundedMessages) {
+    const auto nul = play(script("n.txt", std::string("frames 1\nwa\0it 1\n", 17)));
+    EXPECT_EQ(nul.exitCode, 2) << nul.err;
+    EXPECT_THAT(nul.err, HasSubstr("n.txt:2: a NUL byte at column 3"));
+
+    const auto folder = play(dir.path().string());
+    EXPECT_EQ(folder.exitCode, 2) << folder.err;
+    EXPECT_THAT(folder.err, HasSubstr("is a directory, not a file"));
+
+    const std::pair<std::string, const char*> huge[] = {
+        {"frames 1\n" + std::string(100000, 'A') + "\n", "(99920 more characters)"},           // unknown command
+        {"press " + std::string(100000, 'B') + "\n", "(99920 more characters)"},                // unknown key
+        {"frames 1\nexpect-scene " + std::string(100000, 'C') + "\n", "... (cut)"}};           // failed expectation
+    for (const auto& [text, marker] : huge) {
+        const auto r = play(script("big.txt", text));
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_LT(r.err.size(), 2000u) << "the message quotes at most a bounded part of the line";
+        EXPECT_THAT(r.err, HasSubstr(marker));
+    }
+}
 
 TEST_F(Scripted, BackKeyOnTheMainMenuQuits) {
     const auto r = play(script("q.txt", "frames 1\npress Escape\nexpect-quit\n"));

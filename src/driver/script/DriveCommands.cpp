@@ -4,6 +4,7 @@
 //   autopilot to X Z            drives it to a point on the roads and stops there
 #include <charconv>
 #include <cmath>
+#include <fmt/format.h>
 
 #include "driver/Autopilot.h"
 #include "driver/Teleport.h"
@@ -12,6 +13,7 @@
 #include "driver/script/ScriptObjects.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/WorldBounds.h"
 
 namespace citydrive {
 namespace {
@@ -35,6 +37,21 @@ Autopilot* autopilot(bool create) {
     return g->addComponent<Autopilot>();
 }
 
+// A point the scripts may send something to: inside the world (see WorldBounds), refused at the
+// script line otherwise, before it reaches the physics or the router. Checked in double, before
+// anything is narrowed to a float.
+std::string outsideTheWorld(double x, double y, double z) {
+    const double limit = WorldBounds::kMaxCoordinate;
+    if (!(std::fabs(x) <= limit && std::fabs(y) <= limit && std::fabs(z) <= limit))
+        return fmt::format("({}, {}, {}) is beyond the world's {} m", x, y, z, static_cast<long>(limit));
+    const Vec3 p(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    if (WorldBounds::inside(p)) return "";
+    return fmt::format("({}, {}, {}) is outside the world ({} m each way, {} m down)", p.x, p.y, p.z,
+                       WorldBounds::kHorizontalLimit, -WorldBounds::kFloor);
+}
+
+std::string checkTeleport(const ScriptLine& c) { return outsideTheWorld(c.number(1), c.number(2), c.number(3)); }
+
 ScriptStep teleport(const ScriptLine& c, ScriptContext&) {
     GameObject* g = scriptObject(c.text(0));
     if (!g) return ScriptStep::fail("no object at " + c.text(0));
@@ -49,9 +66,9 @@ std::string checkAutopilot(const ScriptLine& c) {
     const std::string& mode = c.text(0);
     if (mode == "on" || mode == "off") return c.size() == 1 ? "" : "autopilot " + mode + " takes nothing more";
     if (mode == "to") {
-        float v;
-        if (c.size() != 3 || !number(c.text(1), v) || !number(c.text(2), v)) return "autopilot to takes X Z (numbers)";
-        return "";
+        float x = 0, z = 0;
+        if (c.size() != 3 || !number(c.text(1), x) || !number(c.text(2), z)) return "autopilot to takes X Z (numbers)";
+        return outsideTheWorld(x, 0, z);
     }
     return "autopilot takes on, off or to X Z";
 }
@@ -86,7 +103,8 @@ void addDriveCommands() {
                          {Arg::word("PATH"), Arg::number("X", "X (a number)"), Arg::number("Y", "Y (a number)"),
                           Arg::number("Z", "Z (a number)"), Arg::number("YAW", "YAW (degrees)").orLeftOut()},
                          teleport,
-                         "moves the object at PATH to the world point at once"});
+                         "moves the object at PATH to the world point at once",
+                         checkTeleport});
     // The mode decides what follows it, so the X and Z are checked by the entry's own check.
     ScriptCommands::add({"autopilot",
                          {Arg::word("on|off|to"), Arg::word("X").orLeftOut(), Arg::word("Z").orLeftOut()},

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "engine/Input.h"
 #include "engine/Time.h"
 
@@ -55,7 +57,7 @@ std::string argumentCount(const ScriptCommandEntry& e) {
 // Reads one token as the argument `a` declares; returns "" or what is wrong.
 std::string readArg(const ScriptCommandEntry& e, const ScriptArg& a, const std::string& token, ScriptValue& v) {
     v.text = token;
-    const auto notThis = [&](const std::string& what) { return e.name + " takes " + what + ", not \"" + token + "\""; };
+    const auto notThis = [&](const std::string& what) { return e.name + " takes " + what + ", not " + scriptQuote(token); };
     switch (a.kind) {
     case ScriptArg::Kind::Word:
     case ScriptArg::Kind::Text:
@@ -69,7 +71,7 @@ std::string readArg(const ScriptCommandEntry& e, const ScriptArg& a, const std::
             v.key = *k;
             return "";
         }
-        return "unknown key \"" + token + "\"";
+        return "unknown key " + scriptQuote(token);
     case ScriptArg::Kind::Number: {
         for (const auto& w : a.words)
             if (token == w) return "";
@@ -108,6 +110,18 @@ std::string readLine(const ScriptCommandEntry& e, const std::string& line, const
 
 } // namespace
 
+std::string scriptQuote(std::string_view text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size() && i < kMaxQuoted; ++i) {
+        const auto ch = static_cast<unsigned char>(text[i]);
+        if (ch < 0x20 || ch == 0x7f) out += fmt::format("\\x{:02x}", ch);
+        else out.push_back(static_cast<char>(ch));
+    }
+    out += "\"";
+    if (text.size() > kMaxQuoted) out += fmt::format(" ({} more characters)", text.size() - kMaxQuoted);
+    return out;
+}
+
 std::vector<std::string> tokenizeScriptLine(const std::string& line) {
     std::vector<std::string> out;
     std::size_t i = 0;
@@ -136,20 +150,33 @@ ScriptParse parseScript(const std::string& text, const std::string& label) {
     while (std::getline(in, raw)) {
         ++lineNo;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const auto where = label + ":" + std::to_string(lineNo) + ": ";
+        const auto malformed = [&](const std::string& why) {
+            p.error = where + why;
+            p.commands.clear(); // a malformed script runs no line at all
+            return p;
+        };
+        if (const auto nul = raw.find('\0'); nul != std::string::npos)
+            return malformed("a NUL byte at column " + std::to_string(nul + 1) + " (a script is text)");
         // '#' starts a comment unless it is inside quotes.
         bool quoted = false;
+        std::size_t opened = 0;
         std::string line;
-        for (char ch : raw) {
-            if (ch == '"') quoted = !quoted;
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            const char ch = raw[i];
+            if (ch == '"') {
+                quoted = !quoted;
+                if (quoted) opened = i;
+            }
             if (ch == '#' && !quoted) break;
             line += ch;
         }
+        if (quoted) return malformed("the quote at column " + std::to_string(opened + 1) + " is never closed");
         const auto tokens = tokenizeScriptLine(line);
         if (tokens.empty()) continue;
-        const auto where = label + ":" + std::to_string(lineNo) + ": ";
         const ScriptCommandEntry* entry = ScriptCommands::find(tokens[0]);
         if (!entry) {
-            p.error = where + "unknown command \"" + tokens[0] + "\"";
+            p.error = where + "unknown command " + scriptQuote(tokens[0]);
             p.commands.clear(); // a malformed script runs no line at all
             return p;
         }
@@ -170,7 +197,10 @@ ScriptRunner::ScriptRunner(std::vector<ScriptLine> commands, std::string label, 
     : commands_(std::move(commands)), label_(std::move(label)), context_(out) {}
 
 ScriptRunner::Status ScriptRunner::fail(const ScriptLine& c, const std::string& why) {
-    failure_ = label_ + ":" + std::to_string(c.line) + ": " + c.verb + ": " + why;
+    // What a failure quotes (expected texts, paths) comes from the script: bounded.
+    constexpr std::size_t kMaxWhy = 1024;
+    failure_ = label_ + ":" + std::to_string(c.line) + ": " + c.verb + ": " +
+               (why.size() > kMaxWhy ? why.substr(0, kMaxWhy) + "... (cut)" : why);
     status_ = Status::Failed;
     return status_;
 }

@@ -4,6 +4,7 @@
 // (ScriptCommand.h); docs/scripting.md describes each one.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/script/ScriptCommand.h"
@@ -17,6 +18,11 @@ struct ScriptParse {
 
 // Splits a line into tokens; "double quotes" group a token with spaces.
 std::vector<std::string> tokenizeScriptLine(const std::string& line);
+
+// A script's text in a message: in quotes, at most kMaxQuoted characters (the rest counted),
+// control characters shown as \xNN, so that no line of a script can flood the output.
+inline constexpr std::size_t kMaxQuoted = 80;
+std::string scriptQuote(std::string_view text);
 // Reads a script, checking every line against its command's entry.
 ScriptParse parseScript(const std::string& text, const std::string& label);
 
