@@ -1,6 +1,9 @@
 #include "engine/FieldCodec.h"
 
 #include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+#include <limits>
 
 #include "engine/Json.h"
 
@@ -31,6 +34,10 @@ void wrongType(const Json& j, std::string_view expected, LoadContext& ctx) {
 
 int readInt(const Json& j, LoadContext& ctx, std::string_view expected) {
     if (!j.is_number_integer()) wrongType(j, expected, ctx);
+    // A number above the largest signed 64-bit one is unsigned in JSON: read as signed it
+    // would wrap to a small or negative one.
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(INT32_MAX))
+        ctx.fail("the number is out of range for a 32-bit integer");
     const auto x = j.get<long long>();
     if (x < INT32_MIN || x > INT32_MAX) ctx.fail("the number is out of range for a 32-bit integer");
     return static_cast<int>(x);
@@ -60,20 +67,29 @@ void forEachMember(const Json& j, LoadContext& ctx, std::string_view expected,
     for (auto it = j.begin(); it != j.end(); ++it) each(it.key(), it.value());
 }
 
+// A JSON number as a float: one that no float can hold (1e39) is an error, not an infinity.
+float narrowFloat(const Json& j, LoadContext& ctx) {
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        ctx.fail(fmt::format("{} is outside the range of a float", d));
+    return static_cast<float>(d);
+}
+
 float readFloat(const Json& j, LoadContext& ctx) {
     if (!j.is_number()) wrongType(j, "a number", ctx);
-    return j.get<float>();
+    return narrowFloat(j, ctx);
 }
 
 void readFloats(float* out, int n, const Json& j, LoadContext& ctx, bool allowScalar) {
     if (allowScalar && j.is_number()) {
-        for (int i = 0; i < n; ++i) out[i] = j.get<float>();
+        const float v = narrowFloat(j, ctx);
+        for (int i = 0; i < n; ++i) out[i] = v;
         return;
     }
     if (!j.is_array() || static_cast<int>(j.size()) != n) wrongType(j, "a list of " + std::to_string(n) + " numbers", ctx);
     for (int i = 0; i < n; ++i) {
         if (!j[i].is_number()) wrongType(j[i], "a number in the list", ctx);
-        out[i] = j[i].get<float>();
+        out[i] = narrowFloat(j[i], ctx);
     }
 }
 
@@ -95,7 +111,7 @@ Color readColor(const Json& j, LoadContext& ctx) {
     float v[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) wrongType(j[i], "a number in the colour", ctx);
-        v[i] = j[i].get<float>();
+        v[i] = narrowFloat(j[i], ctx);
     }
     return Color{v[0], v[1], v[2], v[3]};
 }

@@ -6,6 +6,7 @@
 #include "engine/FieldCodec.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
+#include "engine/WorldBounds.h"
 
 namespace citydrive {
 namespace {
@@ -59,6 +60,7 @@ void applyTransform(GameObject& g, const Json& j, LoadContext& ctx) {
         ctx.field = "position";
         Vec3 p;
         FieldCodec<Vec3>::read(p, j["position"], ctx);
+        if (!WorldBounds::representable(p)) ctx.fail(WorldBounds::refusal(p));
         g.transform().setLocalPosition(p);
     }
     if (j.contains("rotation")) {
@@ -71,6 +73,7 @@ void applyTransform(GameObject& g, const Json& j, LoadContext& ctx) {
         ctx.field = "scale";
         Vec3 s;
         codec::readFloats(&s.x, 3, j["scale"], ctx, true);
+        if (!WorldBounds::representable(s)) ctx.fail(WorldBounds::refusal(s));
         g.transform().setLocalScale(s);
     }
     ctx.field.clear();
@@ -118,6 +121,17 @@ GameObject* SceneLoader::buildObject(const Json& j, Scene& scene, Transform* par
     LoadContext ctx;
     ctx.file = file;
     ctx.deferred = &deferred;
+    // Whatever the JSON library throws on the way is a load error too, naming where it met it.
+    try {
+        return buildObjectIn(j, scene, parent, deferred, ctx);
+    } catch (const Json::exception& e) {
+        ctx.fail(std::string("unexpected JSON: ") + e.what());
+    }
+}
+
+GameObject* SceneLoader::buildObjectIn(const Json& j, Scene& scene, Transform* parent,
+                                       std::vector<std::function<void()>>& deferred, LoadContext& ctx) {
+    const std::string& file = ctx.file;
     const std::string parentPath = parent ? parent->gameObject().path() : "";
     if (g_nesting > kMaxNesting) {
         ctx.objectPath = parentPath + "/...";
@@ -267,7 +281,12 @@ GameObject* SceneLoader::buildObject(const Json& j, Scene& scene, Transform* par
 
 void SceneLoader::resolve(std::vector<std::function<void()>>& deferred) {
     // A fix-up may record more (a list of references inside a struct).
-    for (std::size_t i = 0; i < deferred.size(); ++i) deferred[i]();
+    try {
+        for (std::size_t i = 0; i < deferred.size(); ++i) deferred[i]();
+    } catch (const Json::exception& e) {
+        deferred.clear();
+        throw SceneError(std::string("resolving references: unexpected JSON: ") + e.what());
+    }
     deferred.clear();
 }
 

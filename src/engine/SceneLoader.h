@@ -75,6 +75,10 @@ public:
                                    std::vector<std::function<void()>>& deferred);
     // Runs the recorded fix-ups (reference resolution).
     static void resolve(std::vector<std::function<void()>>& deferred);
+
+private:
+    static GameObject* buildObjectIn(const Json& j, Scene& scene, Transform* parent,
+                                     std::vector<std::function<void()>>& deferred, LoadContext& ctx);
 };
 
 } // namespace citydrive

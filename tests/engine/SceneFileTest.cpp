@@ -124,7 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"WrongArgument", R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Button", "onClick": [{"target": "/A#Recorder", "op": "SetNumber", "arg": "x"}]}]}]})",
                    {"field onClick[0]", "expected a whole number"}},
         BrokenCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": "red"}]})", {"object /A", "unknown key \"colour\""}},
-        BrokenCase{"MissingTemplate", R"({"objects": [{"template": "Nothing", "name": "T"}]})", {"object /T", "no template named \"Nothing\""}}),
+        BrokenCase{"MissingTemplate", R"({"objects": [{"template": "Nothing", "name": "T"}]})", {"object /T", "no template named \"Nothing\""}},
+        // Numbers the world cannot hold, refused where they enter with file, object and field.
+        BrokenCase{"PositionBeyondFloatRange", R"({"objects": [{"name": "A", "children": [{"name": "B", "position": [0, 1e39, 0]}]}]})",
+                   {"object /A/B", "field position", "1e+39 is outside the range of a float"}},
+        BrokenCase{"PositionBeyondTheWorld", R"({"objects": [{"name": "A", "position": [1e19, 1, 1e19]}]})",
+                   {"object /A", "field position", "is beyond the world"}},
+        BrokenCase{"ScaleBeyondFloatRange", R"({"objects": [{"name": "A", "scale": -1e39}]})", {"object /A", "field scale", "outside the range of a float"}},
+        BrokenCase{"FieldBeyondFloatRange", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "amount": 3.5e38}]}]})",
+                   {"component Recorder", "field amount", "outside the range of a float"}},
+        BrokenCase{"WholeNumberBeyondSigned64", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "number": 18446744073709551615}]}]})",
+                   {"field number", "out of range for a 32-bit integer"}},
+        BrokenCase{"NumberBeyondDouble", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", {"not valid JSON"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Structures that cannot be built are refused with an error, never recursed into.
