@@ -1,5 +1,7 @@
 #include "engine/GameObject.h"
 
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Scene.h"
 #include "engine/TypeRegistry.h"
@@ -23,8 +25,17 @@ void GameObject::setActive(bool active) {
 }
 
 std::string GameObject::path() const {
-    std::string p = "/" + name_;
-    for (const Transform* t = transform_.parent(); t; t = t->parent()) p = "/" + t->gameObject().name() + p;
+    // Names from here up, then joined root first: linear in the depth (prepending to the
+    // string at every level would copy it at every level).
+    std::vector<const std::string*> names{&name_};
+    std::size_t size = name_.size() + 1;
+    for (const Transform* t = transform_.parent(); t; t = t->parent()) {
+        names.push_back(&t->gameObject().name());
+        size += names.back()->size() + 1;
+    }
+    std::string p;
+    p.reserve(size);
+    for (auto it = names.rbegin(); it != names.rend(); ++it) p.append("/").append(**it);
     return p;
 }
 
