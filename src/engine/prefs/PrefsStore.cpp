@@ -921,7 +921,9 @@ bool PrefsStore::becomeWritable() {
 }
 
 bool PrefsStore::open(const fs::path& dir) {
-    if (db_ != nullptr || readOnly_) close();
+    // An open store is closed first; the changes of one that could only be read (or of none)
+    // are carried into the store opened now.
+    if (db_ != nullptr) close();
     attempted_ = true;
     // A write past the file-size limit must fail like a full disk, not kill the game.
     static const bool fileSizeSignalIgnored = [] {
