@@ -23,16 +23,23 @@ void freshEngine() {
     Log::clear();
 }
 
+namespace {
+std::filesystem::path makeScratch() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "citydrive-fuzz-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) std::abort();
+    return tmpl;
+}
+void removeScratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(scratch(), ec);
+}
+} // namespace
+
 const std::filesystem::path& scratch() {
-    static const std::filesystem::path dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "citydrive-fuzz-XXXXXX").string();
-        if (mkdtemp(tmpl.data()) == nullptr) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(scratch(), ec);
-        });
-        return std::filesystem::path(tmpl);
-    }();
+    static const std::filesystem::path dir = makeScratch();
+    // Registered after the path exists, so it runs before the path is destroyed.
+    static const bool cleanup = (std::atexit(removeScratch), true);
+    static_cast<void>(cleanup);
     return dir;
 }
 
