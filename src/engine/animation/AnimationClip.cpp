@@ -63,7 +63,7 @@ void FieldCodec<AnimationKey>::read(AnimationKey& v, const Json& j, LoadContext&
     if (v.time < 0) ctx.fail("a key frame's time cannot be negative");
     const Json& value = j["value"];
     if (value.is_boolean()) v.value = Vec3(value.get<bool>() ? 1.0f : 0.0f, 0, 0);
-    else if (value.is_number()) v.value = Vec3(value.get<float>(), 0, 0);
+    else if (value.is_number()) v.value = Vec3(codec::readFloat(value, ctx), 0, 0);
     else codec::readFloats(&v.value.x, 3, value, ctx);
 }
 
