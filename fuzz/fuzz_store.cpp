@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // What was read once is read again: nothing recovered is lost by the store itself.
         PrefsStore again;
         again.open(dir);
-        if (again.isOpen() && again.size() + 2 < keys) __builtin_trap();
+        if (again.isOpen() && again.size() < keys) __builtin_trap();
     }
     return 0;
 }
