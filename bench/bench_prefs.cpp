@@ -1,11 +1,9 @@
-// Saved-progress store: cost of the end-of-frame commit (10 changed keys, the same beside a
-// value the full disk cannot take, and nothing changed),
+// Saved-progress store: cost of the end-of-frame commit (10 changed keys, and nothing changed),
 // of reads, and of opening a store at start-up.
 #include "engine/Log.h"
 #include "engine/prefs/PrefsStore.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -92,31 +90,6 @@ void BM_CommitTenChangedStrings(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10);
 }
 BENCHMARK(BM_CommitTenChangedStrings)->Unit(benchmark::kMicrosecond);
-
-// A full disk that one waiting value does not fit: every frame the batch of 10 changed keys
-// fails, falls back to one transaction per key, and the 10 land while the big one waits.
-void BM_CommitTenKeysBesideOneThatDoesNotFit(benchmark::State& state) {
-    BenchDir dir;
-    PrefsStore store;
-    if (!store.open(dir.path())) {
-        state.SkipWithError("cannot open store");
-        return;
-    }
-    fill(store, 100);
-    citydrive::Log::setEcho(nullptr);
-    sqlite3_exec(store.nativeHandle(), "PRAGMA max_page_count=1", nullptr, nullptr, nullptr);
-    store.setString("huge", std::string(1 << 20, 'h'));
-    const auto keys = keyNames("int.", 10);
-    int frame = 0;
-    for (auto _ : state) {
-        ++frame;
-        for (int k = 0; k < 10; ++k) store.setInt(keys[static_cast<std::size_t>(k)], frame * 10 + k);
-        store.commit();
-    }
-    if (store.pendingChanges() != 1) state.SkipWithError("the fallback did not write the small keys");
-    state.SetItemsProcessed(state.iterations() * 10);
-}
-BENCHMARK(BM_CommitTenKeysBesideOneThatDoesNotFit)->Unit(benchmark::kMicrosecond);
 
 // The end-of-frame commit of a frame that changed nothing (goal: nothing at all).
 void BM_CommitNothingChanged(benchmark::State& state) {

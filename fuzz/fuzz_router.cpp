@@ -1,12 +1,12 @@
-// Fuzz target: the road router. The input chooses the graph (the City's real road graph, or a
-// small graph of its own with any coordinates and any node indices) and the points asked about
+// Fuzz target: the road router. The input chooses the graph (the City's real road graph from
+// assets/roads/City.json, or a small graph of its own with any coordinates and any node
+// indices) and the points asked about
 // (any floats: NaN, infinities, 2e19...). The graph is built, then asked for the nearest road
 // point, the shortest node path and a route with and without a heading.
 #include "FuzzSupport.h"
+#include "driver/RoadGraph.h"
+#include "driver/RoadNetwork.h"
 #include "engine/Assets.h"
-#include "engine/SceneLoader.h"
-#include "game/drive/RoadGraph.h"
-#include "game/drive/RoadNetwork.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,15 +47,11 @@ struct Graph {
 const Graph& cityGraph() {
     static const Graph g = [] {
         Graph out;
-        const auto text = Assets::readText(Assets::scenePath("City"));
-        if (!text) return out;
-        const auto scene = SceneLoader::loadText("City", "City.json", *text);
-        for (GameObject* root : scene->roots())
-            if (auto* graph = root->getComponentInChildren<RoadGraph>(true)) {
-                out.nodes = graph->nodes;
-                out.edges = graph->edges;
-                break;
-            }
+        const auto text = Assets::readText(Assets::root() / "roads" / "City.json");
+        RoadNetwork city;
+        if (!text || !RoadGraph::parse(*text, city).empty()) return out;
+        out.nodes = city.nodes();
+        out.edges = city.edges();
         return out;
     }();
     return g;

@@ -1,7 +1,7 @@
 // Fuzz target: the script parser (every line tokenised and checked, the game's own commands
 // included). Parsing never runs the game; a malformed script must come back as an error text.
 #include "FuzzSupport.h"
-#include "app/Script.h"
+#include "driver/script/Script.h"
 
 #include <cstddef>
 #include <cstdint>

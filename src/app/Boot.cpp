@@ -8,7 +8,6 @@
 #include "engine/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
-#include "driver/WorldRecovery.h"
 
 namespace citydrive {
 
@@ -17,7 +16,6 @@ void registerAllTypes() {
     if (done) return;
     done = true;
     registerDriverTypes();
-    installWorldRecovery();
     Physics::install();
 }
 

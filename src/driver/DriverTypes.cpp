@@ -1,6 +1,7 @@
 #include "driver/DriverTypes.h"
 
 #include "driver/Autopilot.h"
+#include "driver/WorldRecovery.h"
 #include "driver/script/ScriptCommandSets.h"
 #include "engine/TypeBuilder.h"
 #include "game/GameTypes.h"
@@ -14,6 +15,7 @@ void registerDriverTypes() {
     registerGameTypes();
     TypeRegistry::add<Autopilot>();
     addScriptCommands();
+    installWorldRecovery();
 }
 
 } // namespace citydrive

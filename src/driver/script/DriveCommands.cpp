@@ -2,10 +2,6 @@
 //   teleport PATH X Y Z [YAW]   moves an object (a car with its physics body) to a point
 //   autopilot on|off            drives the player's car to the shown checkpoint, or stops
 //   autopilot to X Z            drives it to a point on the roads and stops there
-#include <charconv>
-#include <cmath>
-#include <fmt/format.h>
-
 #include "driver/Autopilot.h"
 #include "driver/Teleport.h"
 #include "driver/script/ScriptCommand.h"
@@ -14,6 +10,10 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/WorldBounds.h"
+
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
 
 namespace citydrive {
 namespace {
@@ -68,7 +68,10 @@ std::string checkAutopilot(const ScriptLine& c) {
     if (mode == "to") {
         float x = 0, z = 0;
         if (c.size() != 3 || !number(c.text(1), x) || !number(c.text(2), z)) return "autopilot to takes X Z (numbers)";
-        return outsideTheWorld(x, 0, z);
+        double dx = 0, dz = 0; // checked as written, before narrowing
+        std::from_chars(c.text(1).data(), c.text(1).data() + c.text(1).size(), dx);
+        std::from_chars(c.text(2).data(), c.text(2).data() + c.text(2).size(), dz);
+        return outsideTheWorld(dx, 0, dz);
     }
     return "autopilot takes on, off or to X Z";
 }
