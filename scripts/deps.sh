@@ -10,6 +10,9 @@ packages=(
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0
+  # the Debian package (CPack runs dpkg-shlibdeps, which needs file) and the checks of the
+  # installed desktop entry and AppStream metainfo
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "driver/DriverTypes.h"
 #include "engine/Application.h"
+#include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
@@ -23,6 +24,7 @@ std::string bootGame(const Options& o) {
     Application::setHeadless(o.headless);
     Random::seed(o.seed);
     registerAllTypes();
+    if (std::string missing = Assets::problem(); !missing.empty()) return missing;
     Prefs::store().open(o.dataDir);
     if (!SceneManager::sceneExists(o.scene)) return "no scene named \"" + o.scene + "\"";
     if (!SceneManager::loadSceneNow(o.scene)) return "the scene \"" + o.scene + "\" could not be loaded (see the log)";

@@ -8,18 +8,47 @@
 
 namespace citydrive {
 namespace {
-// CITYDRIVE_ASSETS, or the assets folder of the source tree; set back by Engine::resetAll.
-ProcessValue<std::filesystem::path>& rootRef() {
-    static ProcessValue<std::filesystem::path> r{[] {
-        if (const char* env = std::getenv("CITYDRIVE_ASSETS"); env && *env) return std::filesystem::path(env);
+// The folder of the running executable; empty when the system does not say.
+std::filesystem::path executableDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+std::filesystem::path findRoot() {
+    if (const char* env = std::getenv("CITYDRIVE_ASSETS"); env && *env) return std::filesystem::path(env);
+    const std::filesystem::path exe = executableDir();
+    std::error_code ec;
+    // A game run from its build tree reads the source tree's assets; any other copy is an
+    // installed one and reads the data installed beside it, so that a broken installation
+    // says so instead of quietly playing the build machine's files.
+    if (exe.empty() || std::filesystem::equivalent(exe, CITYDRIVE_BUILD_BIN_DIR, ec))
         return std::filesystem::path(CITYDRIVE_ASSET_DIR);
-    }()};
+    return (exe / CITYDRIVE_DATA_FROM_BIN).lexically_normal();
+}
+
+// Found once; set back by Engine::resetAll.
+ProcessValue<std::filesystem::path>& rootRef() {
+    static ProcessValue<std::filesystem::path> r{findRoot()};
     return r;
 }
 } // namespace
 
 const std::filesystem::path& Assets::root() { return rootRef().get(); }
 void Assets::setRoot(std::filesystem::path root) { rootRef() = std::move(root); }
+
+std::string Assets::problem() {
+    std::error_code ec;
+    const bool fromEnv = std::getenv("CITYDRIVE_ASSETS") && *std::getenv("CITYDRIVE_ASSETS");
+    const std::string hint = fromEnv ? "CITYDRIVE_ASSETS names it; point it at the game's data folder or unset it"
+                                     : "reinstall the game, or set CITYDRIVE_ASSETS to the folder of its scenes, "
+                                       "templates and sounds";
+    if (!std::filesystem::is_directory(root(), ec))
+        return "no game data: the folder " + root().string() + " is missing (" + hint + ")";
+    if (!std::filesystem::is_directory(root() / "scenes", ec))
+        return "no game data: " + root().string() + " has no scenes folder (" + hint + ")";
+    return "";
+}
 
 // Names are file names inside their folder, never paths: a name with a separator or ".."
 // cannot reach outside the assets folder.

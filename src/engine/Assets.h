@@ -9,10 +9,15 @@ namespace citydrive {
 
 class Assets {
 public:
-    // The assets folder: set by the driver; defaults to the source tree's assets folder, or
-    // the CITYDRIVE_ASSETS environment variable when set.
+    // The assets folder, set by the driver or else found at first use: the CITYDRIVE_ASSETS
+    // environment variable when set; for a game run from its build tree, the source tree's
+    // assets folder; else the data installed beside the executable (bin/../share/citydrive),
+    // so an installed game runs from any directory and wherever its tree was put.
     static const std::filesystem::path& root();
     static void setRoot(std::filesystem::path root);
+    // Why the game cannot start on the assets folder in use (no such folder, or no scenes in
+    // it), naming the folder and how to point the game at its data; empty when it can.
+    static std::string problem();
 
     static std::filesystem::path scenePath(std::string_view sceneName);
     static std::filesystem::path templatePath(std::string_view templateName);
