@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/settings/Setting.h"
 
 namespace citydrive {
 namespace {
@@ -11,12 +12,17 @@ struct AppState {
     int fps = -1;
     NetworkReachability reach = NetworkReachability::ViaLocalAreaNetwork;
     bool headless = false;
-    int quality = 2;
 };
 AppState& app() {
     static AppState s;
     return s;
 }
+
+const std::vector<std::string> kQualityNames = {"Low", "Medium", "High"};
+// The level the game starts at; a change of level is the player's choice and is kept.
+Setting<std::string> graphicsQuality{"graphics.quality", "High",
+                                     "Graphics quality level the game starts at (the engine's quality levels)",
+                                     oneOf(kQualityNames)};
 } // namespace
 
 void Application::quit() {
@@ -37,11 +43,16 @@ void Application::reset() {
     app().headless = h;
 }
 
-const std::vector<std::string>& QualitySettings::names() {
-    static const std::vector<std::string> n = {"Low", "Medium", "High"};
-    return n;
+const std::vector<std::string>& QualitySettings::names() { return kQualityNames; }
+
+int QualitySettings::level() {
+    const auto it = std::find(kQualityNames.begin(), kQualityNames.end(), graphicsQuality.get());
+    return it == kQualityNames.end() ? static_cast<int>(kQualityNames.size()) - 1 : static_cast<int>(it - kQualityNames.begin());
 }
-int QualitySettings::level() { return app().quality; }
-void QualitySettings::setLevel(int level) { app().quality = std::clamp(level, 0, static_cast<int>(names().size()) - 1); }
+
+void QualitySettings::setLevel(int level) {
+    const int known = std::clamp(level, 0, static_cast<int>(kQualityNames.size()) - 1);
+    if (known != QualitySettings::level()) graphicsQuality.set(kQualityNames[static_cast<std::size_t>(known)]);
+}
 
 } // namespace citydrive

@@ -26,6 +26,8 @@ public:
     static void reset();
 };
 
+// The graphics quality level: the setting "graphics.quality" (settings.json), so a level the
+// game sets is kept for the next run.
 class QualitySettings {
 public:
     static const std::vector<std::string>& names(); // "Low", "Medium", "High"

@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/settings/Settings.h"
 
 namespace citydrive {
 
@@ -27,6 +28,7 @@ void Engine::resetAll() {
     ProcessValues::resetAll();
     Resources::clearCache();
     AudioSource::clearPlayed();
+    Settings::reset();
     Log::clear();
     Log::setCapacity(0);
 }

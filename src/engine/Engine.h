@@ -11,8 +11,8 @@ public:
     // loop's clock, application settings (quality, frame rate, quit), the random source, and
     // every ProcessValue: the game's and the packages' flags and single instances, the screen
     // size, the assets folder, the audio and vibration outputs, the loaded sounds, physics
-    // gravity and layer collisions, the immediate-mode interface; cached templates, recorded
-    // sounds, the log and its capacity.
+    // gravity and layer collisions, the immediate-mode interface; the settings (their defaults,
+    // no file in use, no override); cached templates, recorded sounds, the log and its capacity.
     // Kept on purpose: the registered component types and the frame systems (parts of the
     // engine, not values), whether the run is headless and where the log is echoed (how the
     // process was started), caches of meshes built from code, transform versions (they only

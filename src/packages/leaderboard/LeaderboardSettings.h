@@ -1,0 +1,14 @@
+#pragma once
+// Where the hosted leaderboard is read from: the setting "leaderboard.url" (settings.json, or
+// CITYDRIVE_LEADERBOARD_URL for one run). Empty when none is configured: no address is built
+// into the game.
+#include <string>
+
+namespace citydrive {
+
+class LeaderboardSettings {
+public:
+    static const std::string& url();
+};
+
+} // namespace citydrive
