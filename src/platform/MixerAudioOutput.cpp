@@ -5,15 +5,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/Log.h"
+#include "engine/audio/MasterVolume.h"
+#include "platform/AudioLibraryQuiet.h"
 #include "platform/AudioResample.h"
 
 namespace citydrive {
 namespace {
 constexpr float kPitchSteps = 40; // pitch is resampled in steps of 1/40
 int stepOf(float pitch) { return std::max(1, static_cast<int>(std::lround(std::clamp(pitch, 0.05f, 4.0f) * kPitchSteps))); }
-int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+// A channel's volume: the source's, times the game's master volume (the "audio.volume" setting).
+int mixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v * MasterVolume::get(), 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 float sourceVolume(const AudioSource& s) { return s.mute ? 0.0f : s.volume; }
 } // namespace
 
@@ -21,19 +27,24 @@ MixerAudioOutput::~MixerAudioOutput() { close(); }
 
 bool MixerAudioOutput::open() {
     if (open_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::warning(std::string("audio: no audio device (") + SDL_GetError() + "); playing silent");
-        return false;
+    std::string why;
+    {
+        const AudioLibraryQuiet quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            why = SDL_GetError();
+        } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            why = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::warning(std::string("audio: cannot open the audio device (") + Mix_GetError() + "); playing silent");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!why.empty()) {
+        Log::info("Sound is off: no sound device could be opened (" + why + ")");
         return false;
     }
     Uint16 format = 0;
     Mix_QuerySpec(&rate_, &format, &channels_);
     if (format != AUDIO_S16SYS) {
-        Log::warning("audio: the device refused 16-bit samples; playing silent");
+        Log::info("Sound is off: the sound device refused 16-bit samples");
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

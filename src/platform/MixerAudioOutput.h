@@ -23,7 +23,8 @@ public:
     MixerAudioOutput(const MixerAudioOutput&) = delete;
     MixerAudioOutput& operator=(const MixerAudioOutput&) = delete;
 
-    // Opens the audio device; false (logged once) when there is none: the game plays silent.
+    // Opens the audio device; false when there is none: the game plays silent, and one log line
+    // says "Sound is off" and why (the sound libraries themselves are kept quiet).
     bool open();
     void close();
     // Pauses every channel (focus lost, background) or resumes them. A sound started while
