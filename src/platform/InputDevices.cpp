@@ -6,32 +6,53 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/settings/Setting.h"
 
 namespace citydrive {
 namespace {
 constexpr float kStickDeadZone = 0.2f;
 constexpr float kTriggerDeadZone = 0.05f;
 
-struct PadKeys {
+// What each gamepad button presses: key codes, so that a pad works wherever keys do (A jumps
+// and confirms, B goes back, Start is Return). Each is a setting the player can rebind.
+struct PadButton {
     SDL_GameControllerButton button;
-    KeyCode keys[2];
+    Setting<KeyList> keys;
 };
-const PadKeys kPadKeys[] = {
-    {SDL_CONTROLLER_BUTTON_A, {KeyCode::Space, KeyCode::JoystickButton0}},
-    {SDL_CONTROLLER_BUTTON_B, {KeyCode::Escape, KeyCode::JoystickButton1}},
-    {SDL_CONTROLLER_BUTTON_X, {KeyCode::JoystickButton2, KeyCode::None}},
-    {SDL_CONTROLLER_BUTTON_Y, {KeyCode::JoystickButton3, KeyCode::None}},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {KeyCode::JoystickButton4, KeyCode::None}},
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {KeyCode::JoystickButton5, KeyCode::None}},
-    {SDL_CONTROLLER_BUTTON_BACK, {KeyCode::JoystickButton6, KeyCode::None}},
-    {SDL_CONTROLLER_BUTTON_START, {KeyCode::Return, KeyCode::JoystickButton7}},
-    {SDL_CONTROLLER_BUTTON_LEFTSTICK, {KeyCode::JoystickButton8, KeyCode::None}},
-    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, {KeyCode::JoystickButton9, KeyCode::None}},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, {KeyCode::UpArrow, KeyCode::None}},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {KeyCode::DownArrow, KeyCode::None}},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {KeyCode::LeftArrow, KeyCode::None}},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {KeyCode::RightArrow, KeyCode::None}},
+PadButton kPadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, {"input.gamepad.A", {KeyCode::Space, KeyCode::JoystickButton0}, "Keys a gamepad's A button presses"}},
+    {SDL_CONTROLLER_BUTTON_B, {"input.gamepad.B", {KeyCode::Escape, KeyCode::JoystickButton1}, "Keys a gamepad's B button presses"}},
+    {SDL_CONTROLLER_BUTTON_X, {"input.gamepad.X", {KeyCode::JoystickButton2}, "Keys a gamepad's X button presses"}},
+    {SDL_CONTROLLER_BUTTON_Y, {"input.gamepad.Y", {KeyCode::JoystickButton3}, "Keys a gamepad's Y button presses"}},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+     {"input.gamepad.LeftShoulder", {KeyCode::JoystickButton4}, "Keys a gamepad's left shoulder button presses"}},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+     {"input.gamepad.RightShoulder", {KeyCode::JoystickButton5}, "Keys a gamepad's right shoulder button presses"}},
+    {SDL_CONTROLLER_BUTTON_BACK, {"input.gamepad.Back", {KeyCode::JoystickButton6}, "Keys a gamepad's Back button presses"}},
+    {SDL_CONTROLLER_BUTTON_START,
+     {"input.gamepad.Start", {KeyCode::Return, KeyCode::JoystickButton7}, "Keys a gamepad's Start button presses"}},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK,
+     {"input.gamepad.LeftStick", {KeyCode::JoystickButton8}, "Keys a click of a gamepad's left stick presses"}},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+     {"input.gamepad.RightStick", {KeyCode::JoystickButton9}, "Keys a click of a gamepad's right stick presses"}},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, {"input.gamepad.DPadUp", {KeyCode::UpArrow}, "Keys a gamepad's D-pad up presses"}},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {"input.gamepad.DPadDown", {KeyCode::DownArrow}, "Keys a gamepad's D-pad down presses"}},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {"input.gamepad.DPadLeft", {KeyCode::LeftArrow}, "Keys a gamepad's D-pad left presses"}},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+     {"input.gamepad.DPadRight", {KeyCode::RightArrow}, "Keys a gamepad's D-pad right presses"}},
 };
+
+// Which named axis each stick and trigger moves (empty: none).
+Setting<std::string> leftStickX{"input.gamepad.LeftStickX", "Horizontal",
+                                "Named axis a gamepad's left stick moves sideways (steering)", plainNameOrEmpty()};
+Setting<std::string> leftStickY{"input.gamepad.LeftStickY", "Vertical",
+                                "Named axis a gamepad's left stick moves forwards and back; while the stick is "
+                                "centred, the right trigger minus the left one moves it",
+                                plainNameOrEmpty()};
+Setting<std::string> rightTrigger{"input.gamepad.RightTrigger", "Throttle", "Named axis a gamepad's right trigger moves",
+                                  plainNameOrEmpty()};
+Setting<std::string> leftTrigger{"input.gamepad.LeftTrigger", "Brake", "Named axis a gamepad's left trigger moves",
+                                 plainNameOrEmpty()};
 
 float axisValue(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
 } // namespace
@@ -104,13 +125,36 @@ void InputDevices::setKey(KeyCode key, Source source, bool down) {
     Input::setKey(key, h != 0);
 }
 
-void InputDevices::setAxis(const char* name, float value, bool& held) {
-    if (value != 0) {
+void InputDevices::setAxis(PadAxis slot, const std::string& name, float value) {
+    std::string& held = axisHeld_[slot];
+    // A rebinding since the axis was pushed: the old axis is let go.
+    if (!held.empty() && (held != name || value == 0)) {
+        Input::clearAxisOverride(held);
+        held.clear();
+    }
+    if (value != 0 && !name.empty()) {
         Input::setAxisOverride(name, value);
-        held = true;
-    } else if (held) {
-        Input::clearAxisOverride(name);
-        held = false;
+        held = name;
+    }
+}
+
+void InputDevices::releasePadAxes() {
+    stickY_ = throttle_ = brake_ = 0;
+    for (int slot = 0; slot < kPadAxes; ++slot) setAxis(static_cast<PadAxis>(slot), "", 0);
+}
+
+void InputDevices::setPadButton(int button, bool down) {
+    if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return;
+    padButtons_[static_cast<std::size_t>(button)] = down;
+    // The keys held by the pad are those of every button down, as the bindings are now (two
+    // buttons bound to one key: it stays down until both are up).
+    std::array<bool, static_cast<int>(KeyCode::Count)> fromPad{};
+    for (const PadButton& b : kPadButtons)
+        if (padButtons_[static_cast<std::size_t>(b.button)])
+            for (KeyCode k : b.keys.get()) fromPad[static_cast<std::size_t>(k)] = true;
+    for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) {
+        const bool held = (held_[static_cast<std::size_t>(k)] & Gamepad) != 0;
+        if (held != fromPad[static_cast<std::size_t>(k)]) setKey(static_cast<KeyCode>(k), Gamepad, !held);
     }
 }
 
@@ -187,40 +231,37 @@ bool InputDevices::handle(const SDL_Event& e) {
             pads_.erase(it);
             Log::info("input: gamepad disconnected");
             // Nothing stays held by a pad that is gone.
+            padButtons_.fill(false);
             for (int k = 0; k < static_cast<int>(KeyCode::Count); ++k) setKey(static_cast<KeyCode>(k), Gamepad, false);
-            stickY_ = throttle_ = brake_ = 0;
-            const char* axes[] = {"Horizontal", "Vertical", "Throttle", "Brake"};
-            for (int i = 0; i < 4; ++i) setAxis(axes[i], 0, axisHeld_[i]);
+            releasePadAxes();
             if (lastPad_ == e.cdevice.which) lastPad_ = pads_.empty() ? -1 : pads_.begin()->first;
         }
         return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         lastPad_ = e.cbutton.which;
-        for (const PadKeys& m : kPadKeys)
-            if (m.button == e.cbutton.button)
-                for (KeyCode k : m.keys) setKey(k, Gamepad, e.type == SDL_CONTROLLERBUTTONDOWN);
+        setPadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
         return true;
     case SDL_CONTROLLERAXISMOTION: {
         lastPad_ = e.caxis.which;
         const float v = axisValue(e.caxis.value);
         switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: setAxis("Horizontal", std::abs(v) < kStickDeadZone ? 0 : v, axisHeld_[0]); break;
+        case SDL_CONTROLLER_AXIS_LEFTX: setAxis(StickX, leftStickX.get(), std::abs(v) < kStickDeadZone ? 0 : v); break;
         // Stick up is negative in SDL, positive for the game.
         case SDL_CONTROLLER_AXIS_LEFTY: stickY_ = std::abs(v) < kStickDeadZone ? 0 : -v; break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
             throttle_ = v < kTriggerDeadZone ? 0 : v;
-            setAxis("Throttle", throttle_, axisHeld_[2]);
+            setAxis(RightTrigger, rightTrigger.get(), throttle_);
             break;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
             brake_ = v < kTriggerDeadZone ? 0 : v;
-            setAxis("Brake", brake_, axisHeld_[3]);
+            setAxis(LeftTrigger, leftTrigger.get(), brake_);
             break;
         default: break;
         }
-        // The car drives on "Vertical": the stick when it is pushed, else the triggers
-        // (right forward, left back), as racing games map them.
-        setAxis("Vertical", stickY_ != 0 ? stickY_ : throttle_ - brake_, axisHeld_[1]);
+        // The car drives on the stick's axis ("Vertical"): the stick when it is pushed, else the
+        // triggers (right forward, left back), as racing games map them.
+        setAxis(StickY, leftStickY.get(), stickY_ != 0 ? stickY_ : throttle_ - brake_);
         return true;
     }
     default: return false;
@@ -250,9 +291,8 @@ void InputDevices::releaseAll() {
         held_[static_cast<std::size_t>(k)] = 0;
         Input::setKey(static_cast<KeyCode>(k), false);
     }
-    stickY_ = throttle_ = brake_ = 0;
-    const char* axes[] = {"Horizontal", "Vertical", "Throttle", "Brake"};
-    for (int i = 0; i < 4; ++i) setAxis(axes[i], 0, axisHeld_[i]);
+    padButtons_.fill(false);
+    releasePadAxes();
     for (auto& [id, f] : fingers_) f.touch.phase = TouchPhase::Ended;
     pointer_.cancelAll();
 }

@@ -4,16 +4,18 @@
 // and SDL_GAMECONTROLLERCONFIG_FILE honoured) and interface clicks by mouse and touch. Also
 // rumbles the gamepad in use.
 //
-// Gamepad: left stick -> axes "Horizontal" / "Vertical" (held as overrides while off
-// centre), triggers -> axes "Throttle" / "Brake" and, while the stick is centred, "Vertical"
-// (right trigger forward, left back), D-pad -> arrow keys, A -> Space and
-// JoystickButton0, B -> Escape and JoystickButton1, X -> JoystickButton2, Y -> JoystickButton3,
-// LB/RB -> JoystickButton4/5, Back -> JoystickButton6, Start -> Return and JoystickButton7,
-// stick clicks -> JoystickButton8/9.
+// Gamepad, by default (each is a setting, "input.gamepad.*", so the player can rebind it):
+// left stick -> axes "Horizontal" / "Vertical" (held as overrides while off centre), triggers
+// -> axes "Throttle" / "Brake" and, while the stick is centred, "Vertical" (right trigger
+// forward, left back), D-pad -> arrow keys, A -> Space and JoystickButton0, B -> Escape and
+// JoystickButton1, X -> JoystickButton2, Y -> JoystickButton3, LB/RB -> JoystickButton4/5,
+// Back -> JoystickButton6, Start -> Return and JoystickButton7, stick clicks ->
+// JoystickButton8/9.
 #include <SDL.h>
 
 #include <array>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/Input.h"
@@ -47,15 +49,20 @@ public:
 
 private:
     enum Source : unsigned { Keyboard = 1, Mouse = 2, Gamepad = 4 };
+    enum PadAxis { StickX, StickY, RightTrigger, LeftTrigger, kPadAxes };
     void setKey(KeyCode key, Source source, bool down);
-    void setAxis(const char* name, float value, bool& held);
+    // Holds the named axis a stick or trigger is bound to at `value` (0 lets go).
+    void setAxis(PadAxis slot, const std::string& name, float value);
+    void releasePadAxes();
+    void setPadButton(int button, bool down);
     Vec2 windowToPixels(float x, float y) const;
     Vec2 screen() const { return Vec2(static_cast<float>(drawW_), static_cast<float>(drawH_)); }
 
     std::array<unsigned, static_cast<int>(KeyCode::Count)> held_{};
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     SDL_JoystickID lastPad_ = -1;
-    bool axisHeld_[4] = {false, false, false, false};
+    std::string axisHeld_[kPadAxes];               // the named axis each one holds, or ""
+    std::array<bool, SDL_CONTROLLER_BUTTON_MAX> padButtons_{}; // buttons down on any pad
     float stickY_ = 0, throttle_ = 0, brake_ = 0;
     struct Finger {
         int id;

@@ -7,6 +7,7 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/settings/Settings.h"
 #include "platform/InputDevices.h"
 #include "support/TestWorld.h"
 
@@ -117,6 +118,41 @@ TEST_F(GamepadTest, StickAndTriggersDriveTheCar) {
     frame();
     EXPECT_NEAR(Input::getAxisRaw("Brake"), 0.5f, 1e-3f);
     EXPECT_NEAR(Input::getAxisRaw("Vertical"), -0.5f, 1e-3f) << "the left trigger backs up";
+}
+
+TEST_F(GamepadTest, ReboundButtonsAndSticksPressWhatTheSettingsSay) {
+    // As in a player's settings.json: A presses E alone, Y also presses Space, the stick
+    // steers nothing and the right trigger moves "Fire2".
+    const std::pair<const char*, const char*> rebinding[] = {{"input.gamepad.A", "E"},
+                                                             {"input.gamepad.Y", "Space"},
+                                                             {"input.gamepad.LeftStickX", ""},
+                                                             {"input.gamepad.RightTrigger", "Fire2"}};
+    for (const auto& [name, value] : rebinding) ASSERT_EQ(Settings::overrideForRun(name, value), "") << name;
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_TRUE(Input::getKey(KeyCode::E));
+    EXPECT_FALSE(Input::getKey(KeyCode::Space));
+    EXPECT_FALSE(Input::getKey(KeyCode::JoystickButton0));
+    // Two buttons on one key: it is held until both are up.
+    button(SDL_CONTROLLER_BUTTON_Y, true);
+    ASSERT_EQ(Settings::overrideForRun("input.gamepad.A", "Space"), "");
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_TRUE(Input::getKey(KeyCode::Space));
+    EXPECT_FALSE(Input::getKey(KeyCode::E)) << "A's old key lets go";
+    button(SDL_CONTROLLER_BUTTON_Y, false);
+    EXPECT_FALSE(Input::getKey(KeyCode::Space));
+
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 0.9f);
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f);
+    frame();
+    EXPECT_EQ(Input::getAxisRaw("Horizontal"), 0);
+    EXPECT_NEAR(Input::getAxisRaw("Fire2"), 1.0f, 1e-3f);
+    EXPECT_EQ(Input::getAxisRaw("Throttle"), 0);
+    // Bound back while pushed: the axis it held lets go, the new one moves.
+    ASSERT_EQ(Settings::overrideForRun("input.gamepad.RightTrigger", "Throttle"), "");
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.8f);
+    frame();
+    EXPECT_EQ(Input::getAxisRaw("Fire2"), 0);
+    EXPECT_NEAR(Input::getAxisRaw("Throttle"), 0.8f, 1e-3f);
 }
 
 TEST_F(GamepadTest, UnpluggingLetsGoOfEverythingThePadHeld) {
