@@ -24,9 +24,12 @@ public:
     static std::size_t count(std::string_view fragment);
     static void clear();
 
-    // Where lines are echoed as they are written (nullptr: nowhere). Warnings and errors
-    // are echoed with a "warning: " / "error: " prefix.
-    static void setEcho(std::FILE* stream);
+    // Where lines are echoed as they are written (nullptr: nowhere), from `lowest` up.
+    // Warnings and errors are echoed with a "warning: " / "error: " prefix.
+    static void setEcho(std::FILE* stream, LogLevel lowest = LogLevel::Info);
+    // Called with every line as it is written (one listener; an empty function: none). The
+    // demo's narrator reads the game log through it.
+    static void setListener(std::function<void(LogLevel, std::string_view)> listener);
     // Keep at most this many lines in memory (oldest dropped); 0 means no limit.
     static void setCapacity(std::size_t maxLines);
 };
