@@ -6,7 +6,8 @@
 // autopilot) until released; an override is read as it is, with no ramp.
 //
 // Keys move their named axes along a ramp, stepped once a frame in real time (Input.cpp,
-// axisDefs): "Horizontal" (Left/A, Right/D) and "Vertical" (Down/S, Up/W) rise at 3 units a
+// kKeyAxes; the keys named here are the default bindings, each a setting the player may change):
+// "Horizontal" (Left/A, Right/D) and "Vertical" (Down/S, Up/W) rise at 3 units a
 // second while a key is held (full after 1/3 s), fall back at 3 a second when it is let go,
 // and snap to 0 first when the other way is pressed; the button axes "Jump" (Space, gamepad
 // A: the car's handbrake) and "Fire1" to "Fire3" (their buttons' keys) go to 1 and back to 0
@@ -45,8 +46,13 @@ public:
     static Vec2 mousePosition();
     static const std::vector<Touch>& touches();
 
-    // Driver side.
+    // Driver side. A key of a device (keyboard, mouse, gamepad button, a script's press): the
+    // game reads it through the bindings (settings "input.key.*", "input.button.*",
+    // "input.axis.*"), so a player can rebind it.
     static void setKey(KeyCode key, bool down);
+    // A key code held by an on-screen control: the game reads it as that key whatever the
+    // bindings say (and the named axes and buttons bound to it follow it too).
+    static void holdKey(KeyCode key, bool held);
     static void setMousePosition(const Vec2& pixels);
     static void setTouches(std::vector<Touch> touches);
     // Holds a named axis at a value until clearAxisOverride.

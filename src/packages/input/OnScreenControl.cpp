@@ -60,7 +60,7 @@ void OnScreenControl::setHeld(bool h) {
     // What this control lets go of stays held while another control holds it too.
     if (keyCode_) {
         const KeyCode k = *keyCode_;
-        Input::setKey(k, anyHeld([k](const OnScreenControl& c) { return c.keyCode_ == k; }));
+        Input::holdKey(k, anyHeld([k](const OnScreenControl& c) { return c.keyCode_ == k; }));
     }
     if (!button.empty()) {
         const std::string& b = button;
