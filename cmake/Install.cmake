@@ -15,7 +15,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/dist/${CITYDRIVE_APP_ID}.desktop DESTINATION $
 install(FILES ${CMAKE_SOURCE_DIR}/dist/${CITYDRIVE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/dist/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/citydrive.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/scripting.md
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/settings.md ${CMAKE_SOURCE_DIR}/docs/scripting.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package: the same tree under /usr. Library dependencies come from dpkg-shlibdeps;

@@ -1,5 +1,8 @@
 #include "app/Boot.h"
 
+#include <cstdio>
+
+#include "app/NarrationCommands.h"
 #include "driver/DriverTypes.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"
@@ -9,6 +12,7 @@
 #include "engine/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/settings/Settings.h"
 
 namespace citydrive {
 
@@ -17,6 +21,7 @@ void registerAllTypes() {
     if (done) return;
     done = true;
     registerDriverTypes();
+    installNarrationScriptCommands();
     Physics::install();
 }
 
@@ -25,7 +30,13 @@ std::string bootGame(const Options& o) {
     Random::seed(o.seed);
     registerAllTypes();
     if (std::string missing = Assets::problem(); !missing.empty()) return missing;
+    const Settings::LoadResult settings = Settings::load(o.dataDir);
+    for (const auto& [name, value] : o.settings)
+        if (std::string why = Settings::overrideForRun(name, value); !why.empty()) return "a setting on the command line: " + why;
     Prefs::store().open(o.dataDir);
+    if (settings.created && !o.throwAwayDataDir)
+        std::fprintf(stderr, "citydrive: first start: saved progress and settings live in %s (prefs.sqlite, %s)\n",
+                     o.dataDir.string().c_str(), std::string(Settings::kFileName).c_str());
     if (!SceneManager::sceneExists(o.scene)) return "no scene named \"" + o.scene + "\"";
     if (!SceneManager::loadSceneNow(o.scene)) return "the scene \"" + o.scene + "\" could not be loaded (see the log)";
     return "";

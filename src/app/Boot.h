@@ -1,6 +1,8 @@
 #pragma once
 // Brings the game up for a run (headless or windowed): registers the component types, seeds
-// the random source, opens the saved progress in the data dir and loads the first scene.
+// the random source, reads the settings in the data dir (holding the flags' ones for the run),
+// opens the saved progress there and loads the first scene. A first start says on stderr where
+// progress and settings live.
 #include <cstddef>
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "app/WindowedDriver.h"
 
 #include "app/StopRule.h"
+#include "app/WindowSettings.h"
 #include "packages/vibration/Vibration.h"
 
 #include <cstdio>
@@ -29,9 +30,10 @@ constexpr float kPadRumbleStrength = 0.6f;
 int runWindowedGame(const Options& o, ScriptRunner* script) {
     StopRule rule(script, o.frames, o.screenshot.has_value());
     PlatformOptions p;
-    p.width = o.width;
-    p.height = o.height;
-    p.fullscreen = o.fullscreen;
+    const WindowSettings window = WindowSettings::current();
+    p.width = window.width;
+    p.height = window.height;
+    p.fullscreen = window.fullscreen;
     p.screenshot = o.screenshot;
     p.beforeFrame = [&rule] { return rule.beforeFrame(); };
     p.afterFrame = [&rule] { return rule.afterFrame(); };

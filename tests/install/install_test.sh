@@ -43,6 +43,10 @@ export HOME="$work/home" XDG_DATA_HOME="$work/home/data"
 "$p/bin/citydrive" --headless --frames 30 >"$work/run.log" 2>&1 || { cat "$work/run.log"; fail "the installed game did not run"; }
 [ -f "$XDG_DATA_HOME/citydrive/prefs.sqlite" ] || fail "no saved progress under \$XDG_DATA_HOME"
 
+# The demo plays from the installed script.
+"$p/bin/citydrive" --demo >"$work/demo.log" 2>&1 || { cat "$work/demo.log"; fail "the installed demo"; }
+tail -n 1 "$work/demo.log" | grep -q "^Demo done: " || { cat "$work/demo.log"; fail "the installed demo did not finish"; }
+
 # The installed game reads its installed data: a scene put only there is found...
 cp "$source/tests/fixtures/render/scenes/Showcase.json" "$p/share/citydrive/scenes/"
 "$p/bin/citydrive" --headless --scene Showcase --frames 2 >"$work/run.log" 2>&1 ||

@@ -34,8 +34,10 @@ TEST(SoundOff, IsOneLineOfTheGameAndNoLibraryNoise) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(countOf(run.out, "Sound is off"), 1u) << run.out;
     EXPECT_THAT(run.out, HasSubstr("Sound is off: no sound device could be opened (ALSA:"));
-    EXPECT_THAT(run.err, Not(HasSubstr("ALSA lib"))) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_THAT(run.err, Not(HasSubstr("ALSA"))) << run.err;
+    // stderr holds the game's own first-start note and nothing else.
+    EXPECT_EQ(run.err, "citydrive: first start: saved progress and settings live in " + data.path().string() +
+                           " (prefs.sqlite, settings.json)\n");
 }
 
 } // namespace

@@ -41,6 +41,25 @@ std::string parseReason(const json::exception& e) {
     return what;
 }
 
+// The file as a player reads it: one entry a line, a list of keys on its line.
+std::string fileText(const json& entries) {
+    std::string text = "{\n";
+    bool first = true;
+    for (const auto& [name, value] : entries.items()) {
+        text += first ? "  " : ",\n  ";
+        first = false;
+        text += shown(json(name)) + ": ";
+        if (value.is_array()) {
+            text += "[";
+            for (std::size_t i = 0; i < value.size(); ++i) text += (i ? ", " : "") + shown(value[i]);
+            text += "]";
+        } else {
+            text += shown(value);
+        }
+    }
+    return text + "\n}\n";
+}
+
 std::string cell(std::string text) {
     std::string out;
     for (char c : text) out += c == '|' ? std::string("\\|") : std::string(1, c);
@@ -55,7 +74,7 @@ void Settings::applyEnvironment() {
         const char* value = std::getenv(variable.c_str());
         if (!value) continue;
         if (std::string why = s->takeOverride(value); !why.empty())
-            Log::warning(fmt::format("Settings: {} from the environment's {} is not used: {}", name, variable, why));
+            Log::warning(fmt::format("Settings: the environment's {} is not used: {}", variable, why));
     }
 }
 void Settings::declare(SettingBase* s) {
@@ -176,7 +195,7 @@ bool Settings::save() {
     json out = st.kept;
     for (const auto& [name, s] : st.declared)
         if (!out.contains(name)) out[name] = s->savedJson();
-    const std::string text = out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    const std::string text = fileText(out);
     if (std::string why = AtomicFile::write(st.path, text); !why.empty()) {
         Log::error(fmt::format("Settings could not be saved to {}: {}", st.path.string(), why));
         return false;

@@ -1,0 +1,182 @@
+// The game's start as a player meets it: --help lists every flag on one line and the manual page
+// describes each; docs/settings.md lists the settings the game declares; a first start says
+// where progress and settings live; an unreadable settings file or a damaged store is one line
+// and the game starts; a key rebound in the settings file or for one run is the key the game
+// reads.
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "app/Options.h"
+#include "support/TestWorld.h"
+
+using namespace citydrive::test;
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSource = fs::path(CITYDRIVE_TEST_FIXTURES) / ".." / "..";
+
+std::string readFile(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> linesWith(const std::string& text, const std::string& what) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(what) != std::string::npos) out.push_back(line);
+    return out;
+}
+
+class StartUp : public ::testing::Test {
+protected:
+    RunResult play(const std::string& script, std::vector<std::string> extra = {}) {
+        std::ofstream(scripts.path() / "s.txt") << script;
+        std::vector<std::string> args = {"--headless", "--data-dir", data.path().string(), "--script",
+                                         (scripts.path() / "s.txt").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runGame(args);
+    }
+    fs::path settingsFile() const { return data.path() / "settings.json"; }
+    TempDir data, scripts;
+};
+
+TEST_F(StartUp, HelpListsEveryFlagOnOneLineAndTheManualPageDescribesEach) {
+    const RunResult help = runGame({"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    const std::string manual = readFile(kSource / "dist/citydrive.6");
+    ASSERT_FALSE(manual.empty());
+    std::istringstream lines(help.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "Usage: citydrive [options]");
+    const std::regex flagLine(R"(^  (?:-([a-z]), |    )(--[a-z-]+)(?: (\S+))? +\S.*$)");
+    std::set<std::string> flags;
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, flagLine)) << "not one flag on one line: " << line;
+        EXPECT_TRUE(flags.insert(m[2]).second) << m[2] << " twice";
+        // roff writes a dash as \-.
+        const auto roff = [](std::string s) { return std::regex_replace(s, std::regex("-"), "\\-"); };
+        EXPECT_THAT(manual, HasSubstr(roff(m[2]))) << "the manual page does not describe " << m[2];
+        if (m[1].matched) {
+            EXPECT_THAT(manual, HasSubstr(".BR \\-" + std::string(m[1]) + " \", \" " + roff(m[2])));
+        }
+    }
+    for (const char* expected : {"--help", "--version", "--headless", "--demo", "--script", "--frames", "--screenshot",
+                                 "--size", "--fullscreen", "--set", "--dump-settings", "--dump-types", "--scene", "--data-dir", "--seed"})
+        EXPECT_TRUE(flags.count(expected)) << expected;
+}
+
+TEST(Flags, ShortAndLongFormsAreTheSameAndSizeAndFullscreenHoldTheirSettings) {
+    using citydrive::parseOptions;
+    using Held = std::vector<std::pair<std::string, std::string>>;
+    const std::vector<std::string> forms[][3] = {
+        {{"-s", "800x600"}, {"--size", "800x600"}, {"--size=800x600"}},
+        {{"-f"}, {"--fullscreen"}, {"--fullscreen"}},
+        {{"-h"}, {"--help"}, {"--help"}},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form[0][0]);
+        const auto a = parseOptions(form[0]), b = parseOptions(form[1]), c = parseOptions(form[2]);
+        EXPECT_EQ(a.error, "");
+        EXPECT_EQ(a.options.settings, b.options.settings);
+        EXPECT_EQ(a.options.settings, c.options.settings);
+        EXPECT_EQ(a.options.help, b.options.help);
+    }
+    EXPECT_EQ(parseOptions({"-s", "800x600"}).options.settings, (Held{{"window.width", "800"}, {"window.height", "600"}}));
+    EXPECT_EQ(parseOptions({"-f"}).options.settings, (Held{{"window.fullscreen", "true"}}));
+    EXPECT_EQ(parseOptions({"--set", "audio.volume=0.5"}).options.settings, (Held{{"audio.volume", "0.5"}}));
+    const std::pair<std::vector<std::string>, const char*> refused[] = {
+        {{"-s", "12x12"}, "--size takes WIDTHxHEIGHT"},  {{"--size=800"}, "--size takes WIDTHxHEIGHT"},
+        {{"-s"}, "-s needs a value (WxH)"},              {{"--fullscreen=yes"}, "--fullscreen takes no value"},
+        {{"--set", "volume"}, "--set takes NAME=VALUE"}, {{"-x"}, "unknown option -x"},
+    };
+    for (const auto& [args, says] : refused) EXPECT_THAT(parseOptions(args).error, HasSubstr(says)) << args[0];
+}
+
+TEST_F(StartUp, TheSettingsDocumentListsEverySettingTheGameDeclares) {
+    const RunResult dump = runGame({"--dump-settings"});
+    ASSERT_EQ(dump.exitCode, 0);
+    const std::string doc = readFile(kSource / "docs/settings.md");
+    const std::string begin = "<!-- settings:begin -->\n", end = "<!-- settings:end -->";
+    const auto from = doc.find(begin), to = doc.find(end);
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << "docs/settings.md lost its markers";
+    EXPECT_EQ(doc.substr(from + begin.size(), to - from - begin.size()), dump.out)
+        << "docs/settings.md differs from the settings the game declares: run python3 tools/docs/settings_doc.py";
+    for (const char* name : {"window.width", "window.height", "window.fullscreen", "audio.volume", "graphics.quality",
+                             "leaderboard.url", "input.key.Escape", "input.button.Jump", "input.axis.Vertical.positive",
+                             "input.gamepad.A", "input.gamepad.LeftStickX"})
+        EXPECT_THAT(dump.out, HasSubstr("| `" + std::string(name) + "` |"));
+}
+
+TEST_F(StartUp, AFirstStartSaysWhereProgressAndSettingsLiveAndOnlyThen) {
+    const fs::path dir = data.path() / "new";
+    const RunResult first = runGame({"--headless", "--frames", "2", "--data-dir", dir.string()});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.err, "citydrive: first start: saved progress and settings live in " + dir.string() +
+                             " (prefs.sqlite, settings.json)\n");
+    EXPECT_TRUE(fs::exists(dir / "settings.json"));
+    const RunResult second = runGame({"--headless", "--frames", "2", "--data-dir", dir.string()});
+    EXPECT_EQ(second.err, "");
+}
+
+TEST_F(StartUp, AnUnreadableSettingsFileIsOneLineAndTheGameStartsWithoutTouchingIt) {
+    std::ofstream(settingsFile()) << "{\"window.width\": 1920,";
+    const RunResult r = runGame({"--headless", "--frames", "2", "--data-dir", data.path().string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const auto said = linesWith(r.out + r.err, "settings.json");
+    ASSERT_EQ(said.size(), 1u) << r.out << r.err;
+    EXPECT_THAT(said[0], HasSubstr("could not be read"));
+    EXPECT_EQ(readFile(settingsFile()), "{\"window.width\": 1920,");
+}
+
+TEST_F(StartUp, ADamagedStoreIsOneLineAndTheGameStarts) {
+    std::ofstream(data.path() / "prefs.sqlite") << std::string(4096, 'x');
+    const RunResult r = runGame({"--headless", "--frames", "2", "--data-dir", data.path().string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const auto said = linesWith(r.out + r.err, "prefs.sqlite");
+    ASSERT_EQ(said.size(), 2u) << r.out << r.err; // the store set aside, and the first start
+    EXPECT_THAT(r.out, HasSubstr("moved aside"));
+}
+
+const char* kBackKey = R"(frames 1
+press Escape
+frames 2
+expect-no-log Application quit
+press Backspace
+expect-quit
+)";
+
+TEST_F(StartUp, AKeyReboundInTheSettingsFileIsTheKeyTheGameReads) {
+    std::ofstream(settingsFile()) << R"({"input.key.Escape": ["Backspace"]})";
+    const RunResult r = play(kBackKey);
+    EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
+    // The player's entry stays; the other settings were added beside it.
+    const std::string after = readFile(settingsFile());
+    EXPECT_THAT(after, HasSubstr(R"("input.key.Escape": ["Backspace"])"));
+    EXPECT_THAT(after, HasSubstr(R"("window.width": 1280)"));
+}
+
+TEST_F(StartUp, AFlagHoldsASettingForOneRunWithoutWritingIt) {
+    ASSERT_EQ(runGame({"--headless", "--frames", "1", "--data-dir", data.path().string()}).exitCode, 0);
+    const std::string before = readFile(settingsFile());
+    const RunResult r = play(kBackKey, {"--set", "input.key.Escape=Backspace"});
+    EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_EQ(readFile(settingsFile()), before);
+    // A bad value for a flag stops the game before it starts, naming the setting.
+    const RunResult bad = runGame({"--headless", "--frames", "1", "--data-dir", data.path().string(), "--set",
+                                   "input.key.Escape=Backspcae"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_THAT(bad.err, HasSubstr("\"input.key.Escape\" must be a list of key names (\"Backspcae\" is no key)"));
+}
+
+} // namespace
