@@ -32,7 +32,8 @@ std::string bootGame(const Options& o) {
     if (std::string missing = Assets::problem(); !missing.empty()) return missing;
     const Settings::LoadResult settings = Settings::load(o.dataDir);
     for (const auto& [name, value] : o.settings)
-        if (std::string why = Settings::overrideForRun(name, value); !why.empty()) return "a setting on the command line: " + why;
+        if (std::string why = Settings::overrideForRun(name, value); !why.empty())
+            return "a setting on the command line: " + why;
     Prefs::store().open(o.dataDir);
     if (settings.created && !o.throwAwayDataDir)
         std::fprintf(stderr, "citydrive: first start: saved progress and settings live in %s (prefs.sqlite, %s)\n",

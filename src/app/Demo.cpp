@@ -48,14 +48,14 @@ std::string closingLine(const Narrator::Tally& t, int status) {
         return fmt::format("Demo done: {} at {} of game time{}, {} checkpoints, {} in bonuses and a reward of {}; "
                            "money {} -> {}",
                            t.completion, clock(t.completedAt),
-                           t.lastClock.empty() ? "" : " with " + t.lastClock + " left on the mission clock", t.checkpoints,
-                           t.bonuses, t.reward, t.moneyAtStart, t.money);
+                           t.lastClock.empty() ? "" : " with " + t.lastClock + " left on the mission clock",
+                           t.checkpoints, t.bonuses, t.reward, t.moneyAtStart, t.money);
     const std::string why = t.timeRanOut            ? "the time ran out"
                             : !t.completion.empty() ? "a check of the demo's script failed (see above)"
                             : status != 0           ? "the demo's script stopped (see above)"
                                                     : "the mission was not completed";
-    return fmt::format("Demo not finished: {} after {} checkpoints; money {} -> {}", why, t.checkpoints,
-                       t.moneyAtStart, t.money);
+    return fmt::format("Demo not finished: {} after {} checkpoints; money {} -> {}", why, t.checkpoints, t.moneyAtStart,
+                       t.money);
 }
 } // namespace
 
@@ -78,7 +78,8 @@ int runDemo(Options o) {
 
     // The narration is the demo's output; the game's own warnings and errors go to stderr.
     Log::setEcho(stderr, LogLevel::Warning);
-    std::printf("citydrive %s demo: story mission 1 from the main menu, the autopilot at the wheel\n", CITYDRIVE_VERSION);
+    std::printf("citydrive %s demo: story mission 1 from the main menu, the autopilot at the wheel\n",
+                CITYDRIVE_VERSION);
     std::printf("Progress this run goes to %s\n",
                 scratch ? "a throw-away folder, removed at the end" : o.dataDir.string().c_str());
     std::fflush(stdout);

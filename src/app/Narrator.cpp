@@ -54,7 +54,8 @@ void collectWords(const GameObject& g, std::string& out) {
     if (const auto* t = g.getComponent<Text>()) words = squeezed(t->text);
     else if (const auto* r = g.getComponent<RichText>()) words = squeezed(r->plainText());
     if (!words.empty()) out += (out.empty() ? "" : " · ") + words;
-    for (std::size_t i = 0; i < g.transform().childCount(); ++i) collectWords(g.transform().child(i)->gameObject(), out);
+    for (std::size_t i = 0; i < g.transform().childCount(); ++i)
+        collectWords(g.transform().child(i)->gameObject(), out);
 }
 
 std::string wordsOf(const GameObject& window) {
@@ -143,7 +144,8 @@ void Narrator::watchWindows() {
             if (name != done) continue;
             completedThisFrame_ = true;
             tally_.completedAt = Time::time();
-            const GameObject* title = child.transform().childCount() > 0 ? &child.transform().child(0)->gameObject() : nullptr;
+            const GameObject* title =
+                child.transform().childCount() > 0 ? &child.transform().child(0)->gameObject() : nullptr;
             const auto* label = title ? title->getComponent<Text>() : nullptr;
             tally_.completion = label ? squeezed(label->text) : name;
         }

@@ -24,13 +24,13 @@ class Narrator : public Component {
 public:
     // What the narration saw, for the demo's closing line.
     struct Tally {
-        int checkpoints = 0;       // counter changes seen
-        std::string lastCounter;   // "11/11"
-        std::string lastClock;     // the mission clock at the last checkpoint, "02:05"
-        std::string completion;    // the title of the completion window, once shown
-        double completedAt = -1;   // game time it showed
-        int bonuses = 0;           // money credited before the completion
-        int reward = 0;            // money credited with the completion
+        int checkpoints = 0;     // counter changes seen
+        std::string lastCounter; // "11/11"
+        std::string lastClock;   // the mission clock at the last checkpoint, "02:05"
+        std::string completion;  // the title of the completion window, once shown
+        double completedAt = -1; // game time it showed
+        int bonuses = 0;         // money credited before the completion
+        int reward = 0;          // money credited with the completion
         int moneyAtStart = 0;
         int money = 0;
         bool timeRanOut = false;

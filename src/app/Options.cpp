@@ -59,8 +59,7 @@ const std::vector<Flag>& flags() {
          }},
         {{"--screenshot", 0, "FILE.png", "render one frame (after the script) into a PNG; needs a display or xvfb-run"},
          [](Options& o, const std::string& v) { return o.screenshot = v, std::string(); }},
-        {{"--size", 's', "WxH", "window or screenshot size this run, e.g. 1280x720"},
-         sizeValue},
+        {{"--size", 's', "WxH", "window or screenshot size this run, e.g. 1280x720"}, sizeValue},
         {{"--fullscreen", 'f', "", "start in borderless fullscreen this run (F11 or Alt+Enter toggle it)"},
          [](Options& o, const std::string&) {
              o.settings.emplace_back("window.fullscreen", "true");

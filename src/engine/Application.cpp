@@ -47,7 +47,8 @@ const std::vector<std::string>& QualitySettings::names() { return kQualityNames;
 
 int QualitySettings::level() {
     const auto it = std::find(kQualityNames.begin(), kQualityNames.end(), graphicsQuality.get());
-    return it == kQualityNames.end() ? static_cast<int>(kQualityNames.size()) - 1 : static_cast<int>(it - kQualityNames.begin());
+    return it == kQualityNames.end() ? static_cast<int>(kQualityNames.size()) - 1
+                                     : static_cast<int>(it - kQualityNames.begin());
 }
 
 void QualitySettings::setLevel(int level) {

@@ -52,7 +52,7 @@ std::string AtomicFile::write(const std::filesystem::path& requested, std::strin
     const std::filesystem::path path = target(requested);
     const std::filesystem::path temporary =
         path.parent_path() / (path.filename().string() + std::string(kTemporaryMark) + std::to_string(::getpid()));
-    struct stat old{};
+    struct stat old {};
     const bool existed = ::stat(path.c_str(), &old) == 0;
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return systemError("cannot create", temporary);
@@ -82,7 +82,8 @@ void AtomicFile::removeStrayTemporaries(const std::filesystem::path& requested) 
     const std::filesystem::path path = target(requested);
     const std::string prefix = path.filename().string() + std::string(kTemporaryMark);
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path().empty() ? "." : path.parent_path(), ec)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(path.parent_path().empty() ? "." : path.parent_path(), ec)) {
         const std::string name = entry.path().filename().string();
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
         // Left by a process that is gone; a write still running elsewhere keeps its file.

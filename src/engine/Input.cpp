@@ -26,14 +26,20 @@ struct ButtonBinding {
 };
 ButtonBinding kButtons[] = {
     {"Jump",
-     {"input.button.Jump", {KeyCode::Space, KeyCode::JoystickButton0},
+     {"input.button.Jump",
+      {KeyCode::Space, KeyCode::JoystickButton0},
       "Keys that hold the button \"Jump\" and its axis (a jump on foot, the car's handbrake)"}},
-    {"Fire1", {"input.button.Fire1", {KeyCode::LeftControl, KeyCode::Mouse0}, "Keys that hold the button \"Fire1\" and its axis"}},
+    {"Fire1",
+     {"input.button.Fire1",
+      {KeyCode::LeftControl, KeyCode::Mouse0},
+      "Keys that hold the button \"Fire1\" and its axis"}},
     {"Fire2",
-     {"input.button.Fire2", {KeyCode::LeftAlt, KeyCode::Mouse1},
+     {"input.button.Fire2",
+      {KeyCode::LeftAlt, KeyCode::Mouse1},
       "Keys that hold the button \"Fire2\" and its axis (the car's throttle when it reads separate pedals)"}},
     {"Fire3",
-     {"input.button.Fire3", {KeyCode::LeftShift, KeyCode::Mouse2},
+     {"input.button.Fire3",
+      {KeyCode::LeftShift, KeyCode::Mouse2},
       "Keys that hold the button \"Fire3\" and its axis (the car's brake when it reads separate pedals)"}},
     {"Submit", {"input.button.Submit", {KeyCode::Return}, "Keys that hold the button \"Submit\""}},
     {"Cancel", {"input.button.Cancel", {KeyCode::Escape}, "Keys that hold the button \"Cancel\""}},
@@ -69,12 +75,18 @@ struct KeyAxis {
 };
 KeyAxis kKeyAxes[] = {
     {"Horizontal",
-     {"input.axis.Horizontal.negative", {KeyCode::LeftArrow, KeyCode::A}, "Keys that steer left (the axis \"Horizontal\" to -1)"},
-     {"input.axis.Horizontal.positive", {KeyCode::RightArrow, KeyCode::D}, "Keys that steer right (\"Horizontal\" to +1)"}},
+     {"input.axis.Horizontal.negative",
+      {KeyCode::LeftArrow, KeyCode::A},
+      "Keys that steer left (the axis \"Horizontal\" to -1)"},
+     {"input.axis.Horizontal.positive",
+      {KeyCode::RightArrow, KeyCode::D},
+      "Keys that steer right (\"Horizontal\" to +1)"}},
     {"Vertical",
-     {"input.axis.Vertical.negative", {KeyCode::DownArrow, KeyCode::S},
+     {"input.axis.Vertical.negative",
+      {KeyCode::DownArrow, KeyCode::S},
       "Keys that brake and reverse, or walk back (the axis \"Vertical\" to -1)"},
-     {"input.axis.Vertical.positive", {KeyCode::UpArrow, KeyCode::W},
+     {"input.axis.Vertical.positive",
+      {KeyCode::UpArrow, KeyCode::W},
       "Keys that accelerate, or walk forwards (\"Vertical\" to +1)"}},
 };
 // A button read as an axis is 1 while its keys hold it.
@@ -85,8 +97,7 @@ struct AxisDef {
     const KeyList* positive;
     Ramp ramp;
 };
-template <class Visit>
-void forEachAxis(Visit&& visit) {
+template <class Visit> void forEachAxis(Visit&& visit) {
     for (const KeyAxis& a : kKeyAxes) visit(a.name, AxisDef{&a.negative.get(), &a.positive.get(), kStickRamp});
     for (const char* name : kButtonAxes) visit(name, AxisDef{nullptr, &buttonBinding(name)->keys.get(), kButtonRamp});
 }

@@ -50,7 +50,9 @@ void Log::setEcho(std::FILE* stream, LogLevel lowest) {
     state().echo = stream;
     state().echoFrom = lowest;
 }
-void Log::setListener(std::function<void(LogLevel, std::string_view)> listener) { state().listener = std::move(listener); }
+void Log::setListener(std::function<void(LogLevel, std::string_view)> listener) {
+    state().listener = std::move(listener);
+}
 void Log::setCapacity(std::size_t maxLines) { state().capacity = maxLines; }
 
 } // namespace citydrive

@@ -20,15 +20,18 @@ struct PadButton {
     Setting<KeyList> keys;
 };
 PadButton kPadButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, {"input.gamepad.A", {KeyCode::Space, KeyCode::JoystickButton0}, "Keys a gamepad's A button presses"}},
-    {SDL_CONTROLLER_BUTTON_B, {"input.gamepad.B", {KeyCode::Escape, KeyCode::JoystickButton1}, "Keys a gamepad's B button presses"}},
+    {SDL_CONTROLLER_BUTTON_A,
+     {"input.gamepad.A", {KeyCode::Space, KeyCode::JoystickButton0}, "Keys a gamepad's A button presses"}},
+    {SDL_CONTROLLER_BUTTON_B,
+     {"input.gamepad.B", {KeyCode::Escape, KeyCode::JoystickButton1}, "Keys a gamepad's B button presses"}},
     {SDL_CONTROLLER_BUTTON_X, {"input.gamepad.X", {KeyCode::JoystickButton2}, "Keys a gamepad's X button presses"}},
     {SDL_CONTROLLER_BUTTON_Y, {"input.gamepad.Y", {KeyCode::JoystickButton3}, "Keys a gamepad's Y button presses"}},
     {SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
      {"input.gamepad.LeftShoulder", {KeyCode::JoystickButton4}, "Keys a gamepad's left shoulder button presses"}},
     {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
      {"input.gamepad.RightShoulder", {KeyCode::JoystickButton5}, "Keys a gamepad's right shoulder button presses"}},
-    {SDL_CONTROLLER_BUTTON_BACK, {"input.gamepad.Back", {KeyCode::JoystickButton6}, "Keys a gamepad's Back button presses"}},
+    {SDL_CONTROLLER_BUTTON_BACK,
+     {"input.gamepad.Back", {KeyCode::JoystickButton6}, "Keys a gamepad's Back button presses"}},
     {SDL_CONTROLLER_BUTTON_START,
      {"input.gamepad.Start", {KeyCode::Return, KeyCode::JoystickButton7}, "Keys a gamepad's Start button presses"}},
     {SDL_CONTROLLER_BUTTON_LEFTSTICK,
@@ -36,8 +39,10 @@ PadButton kPadButtons[] = {
     {SDL_CONTROLLER_BUTTON_RIGHTSTICK,
      {"input.gamepad.RightStick", {KeyCode::JoystickButton9}, "Keys a click of a gamepad's right stick presses"}},
     {SDL_CONTROLLER_BUTTON_DPAD_UP, {"input.gamepad.DPadUp", {KeyCode::UpArrow}, "Keys a gamepad's D-pad up presses"}},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {"input.gamepad.DPadDown", {KeyCode::DownArrow}, "Keys a gamepad's D-pad down presses"}},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {"input.gamepad.DPadLeft", {KeyCode::LeftArrow}, "Keys a gamepad's D-pad left presses"}},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+     {"input.gamepad.DPadDown", {KeyCode::DownArrow}, "Keys a gamepad's D-pad down presses"}},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+     {"input.gamepad.DPadLeft", {KeyCode::LeftArrow}, "Keys a gamepad's D-pad left presses"}},
     {SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
      {"input.gamepad.DPadRight", {KeyCode::RightArrow}, "Keys a gamepad's D-pad right presses"}},
 };
@@ -49,8 +54,8 @@ Setting<std::string> leftStickY{"input.gamepad.LeftStickY", "Vertical",
                                 "Named axis a gamepad's left stick moves forwards and back; while the stick is "
                                 "centred, the right trigger minus the left one moves it",
                                 plainNameOrEmpty()};
-Setting<std::string> rightTrigger{"input.gamepad.RightTrigger", "Throttle", "Named axis a gamepad's right trigger moves",
-                                  plainNameOrEmpty()};
+Setting<std::string> rightTrigger{"input.gamepad.RightTrigger", "Throttle",
+                                  "Named axis a gamepad's right trigger moves", plainNameOrEmpty()};
 Setting<std::string> leftTrigger{"input.gamepad.LeftTrigger", "Brake", "Named axis a gamepad's left trigger moves",
                                  plainNameOrEmpty()};
 
@@ -246,7 +251,9 @@ bool InputDevices::handle(const SDL_Event& e) {
         lastPad_ = e.caxis.which;
         const float v = axisValue(e.caxis.value);
         switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: setAxis(StickX, leftStickX.get(), std::abs(v) < kStickDeadZone ? 0 : v); break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            setAxis(StickX, leftStickX.get(), std::abs(v) < kStickDeadZone ? 0 : v);
+            break;
         // Stick up is negative in SDL, positive for the game.
         case SDL_CONTROLLER_AXIS_LEFTY: stickY_ = std::abs(v) < kStickDeadZone ? 0 : -v; break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:

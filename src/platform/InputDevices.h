@@ -61,7 +61,7 @@ private:
     std::array<unsigned, static_cast<int>(KeyCode::Count)> held_{};
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     SDL_JoystickID lastPad_ = -1;
-    std::string axisHeld_[kPadAxes];               // the named axis each one holds, or ""
+    std::string axisHeld_[kPadAxes];                           // the named axis each one holds, or ""
     std::array<bool, SDL_CONTROLLER_BUTTON_MAX> padButtons_{}; // buttons down on any pad
     float stickY_ = 0, throttle_ = 0, brake_ = 0;
     struct Finger {

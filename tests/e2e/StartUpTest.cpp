@@ -71,8 +71,9 @@ TEST_F(StartUp, HelpListsEveryFlagOnOneLineAndTheManualPageDescribesEach) {
             EXPECT_THAT(manual, HasSubstr(".BR \\-" + std::string(m[1]) + " \", \" " + roff(m[2])));
         }
     }
-    for (const char* expected : {"--help", "--version", "--headless", "--demo", "--script", "--frames", "--screenshot",
-                                 "--size", "--fullscreen", "--set", "--dump-settings", "--dump-types", "--scene", "--data-dir", "--seed"})
+    for (const char* expected :
+         {"--help", "--version", "--headless", "--demo", "--script", "--frames", "--screenshot", "--size",
+          "--fullscreen", "--set", "--dump-settings", "--dump-types", "--scene", "--data-dir", "--seed"})
         EXPECT_TRUE(flags.count(expected)) << expected;
 }
 
@@ -92,13 +93,17 @@ TEST(Flags, ShortAndLongFormsAreTheSameAndSizeAndFullscreenHoldTheirSettings) {
         EXPECT_EQ(a.options.settings, c.options.settings);
         EXPECT_EQ(a.options.help, b.options.help);
     }
-    EXPECT_EQ(parseOptions({"-s", "800x600"}).options.settings, (Held{{"window.width", "800"}, {"window.height", "600"}}));
+    EXPECT_EQ(parseOptions({"-s", "800x600"}).options.settings,
+              (Held{{"window.width", "800"}, {"window.height", "600"}}));
     EXPECT_EQ(parseOptions({"-f"}).options.settings, (Held{{"window.fullscreen", "true"}}));
     EXPECT_EQ(parseOptions({"--set", "audio.volume=0.5"}).options.settings, (Held{{"audio.volume", "0.5"}}));
     const std::pair<std::vector<std::string>, const char*> refused[] = {
-        {{"-s", "12x12"}, "--size takes WIDTHxHEIGHT"},  {{"--size=800"}, "--size takes WIDTHxHEIGHT"},
-        {{"-s"}, "-s needs a value (WxH)"},              {{"--fullscreen=yes"}, "--fullscreen takes no value"},
-        {{"--set", "volume"}, "--set takes NAME=VALUE"}, {{"-x"}, "unknown option -x"},
+        {{"-s", "12x12"}, "--size takes WIDTHxHEIGHT"},
+        {{"--size=800"}, "--size takes WIDTHxHEIGHT"},
+        {{"-s"}, "-s needs a value (WxH)"},
+        {{"--fullscreen=yes"}, "--fullscreen takes no value"},
+        {{"--set", "volume"}, "--set takes NAME=VALUE"},
+        {{"-x"}, "unknown option -x"},
     };
     for (const auto& [args, says] : refused) EXPECT_THAT(parseOptions(args).error, HasSubstr(says)) << args[0];
 }
@@ -173,8 +178,8 @@ TEST_F(StartUp, AFlagHoldsASettingForOneRunWithoutWritingIt) {
     EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
     EXPECT_EQ(readFile(settingsFile()), before);
     // A bad value for a flag stops the game before it starts, naming the setting.
-    const RunResult bad = runGame({"--headless", "--frames", "1", "--data-dir", data.path().string(), "--set",
-                                   "input.key.Escape=Backspcae"});
+    const RunResult bad = runGame(
+        {"--headless", "--frames", "1", "--data-dir", data.path().string(), "--set", "input.key.Escape=Backspcae"});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_THAT(bad.err, HasSubstr("\"input.key.Escape\" must be a list of key names (\"Backspcae\" is no key)"));
 }

@@ -79,9 +79,9 @@ TEST_F(InputBindings, ReboundAxesAndButtonsFollowTheirNewKeys) {
         const char* axis;
         float raw;
     } cases[] = {
-        {KeyCode::L, "Horizontal", 1},      {KeyCode::J, "Horizontal", -1}, {KeyCode::RightArrow, "Horizontal", 0},
-        {KeyCode::A, "Horizontal", 0},      {KeyCode::E, "Jump", 1},        {KeyCode::Space, "Jump", 0},
-        {KeyCode::Space, "Fire2", 1},       {KeyCode::LeftAlt, "Fire2", 0}, {KeyCode::W, "Vertical", 1},
+        {KeyCode::L, "Horizontal", 1}, {KeyCode::J, "Horizontal", -1}, {KeyCode::RightArrow, "Horizontal", 0},
+        {KeyCode::A, "Horizontal", 0}, {KeyCode::E, "Jump", 1},        {KeyCode::Space, "Jump", 0},
+        {KeyCode::Space, "Fire2", 1},  {KeyCode::LeftAlt, "Fire2", 0}, {KeyCode::W, "Vertical", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(keyName(c.key)) + " -> " + c.axis);

@@ -19,8 +19,8 @@
 
 using namespace citydrive;
 using citydrive::test::TempDir;
-using ::testing::HasSubstr;
 using nlohmann::json;
+using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
 namespace {
@@ -79,8 +79,12 @@ TEST_F(SettingsFile, FirstStartWritesEverySettingWithItsDefault) {
 }
 
 TEST_F(SettingsFile, SavedValuesAreReadBackAndAnEmptyFileCountsAsNone) {
-    loadWith({{"test.width", 1920}, {"test.fullscreen", true}, {"test.volume", 0.25}, {"test.quality", "Low"},
-              {"test.address", "https://scores.example/top"}, {"test.jump", {"E"}}});
+    loadWith({{"test.width", 1920},
+              {"test.fullscreen", true},
+              {"test.volume", 0.25},
+              {"test.quality", "Low"},
+              {"test.address", "https://scores.example/top"},
+              {"test.jump", {"E"}}});
     EXPECT_EQ(width.get(), 1920);
     EXPECT_TRUE(fullscreen.get());
     EXPECT_FLOAT_EQ(volume.get(), 0.25f);
@@ -112,7 +116,8 @@ TEST_F(SettingsFile, AMalformedEntryIsNamedInOneLineDefaultedAndKeptAsWritten) {
         {"test.volume", "-0.5", R"("test.volume" must be from 0.0 to 1.0, not -0.5)"},
         {"test.volume", "null", R"("test.volume" must be a number, not null)"},
         {"test.quality", R"("Ultra")", R"("test.quality" must be "Low", "Medium" or "High", not "Ultra")"},
-        {"test.address", R"x("javascript:alert(1)")x", R"("test.address" must be empty, or an http:// or https:// address)"},
+        {"test.address", R"x("javascript:alert(1)")x",
+         R"("test.address" must be empty, or an http:// or https:// address)"},
         {"test.address", R"("https://a b")", R"(must be empty, or an http:// or https:// address, not "https://a b")"},
         {"test.jump", R"(["Space", "Spcae"])", R"x("test.jump" must be a list of key names ("Spcae" is no key))x"},
         {"test.jump", R"("Space")", R"("test.jump" must be a list of key names, not "Space")"},

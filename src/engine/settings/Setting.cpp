@@ -13,11 +13,9 @@ namespace citydrive {
 namespace {
 using nlohmann::json;
 
-template <class T>
-struct Codec;
+template <class T> struct Codec;
 
-template <>
-struct Codec<bool> {
+template <> struct Codec<bool> {
     static constexpr std::string_view type = "on/off";
     static json toJson(bool v) { return v; }
     static std::string fromJson(const json& j, bool& out) {
@@ -34,8 +32,7 @@ struct Codec<bool> {
     }
 };
 
-template <>
-struct Codec<int> {
+template <> struct Codec<int> {
     static constexpr std::string_view type = "whole number";
     static constexpr const char* kRange = "a whole number from -2147483648 to 2147483647";
     static json toJson(int v) { return v; }
@@ -59,8 +56,7 @@ struct Codec<int> {
     }
 };
 
-template <>
-struct Codec<float> {
+template <> struct Codec<float> {
     static constexpr std::string_view type = "number";
     // Written as the shortest text that reads back as the same float ("0.8", not
     // "0.800000011920929").
@@ -86,8 +82,7 @@ struct Codec<float> {
     }
 };
 
-template <>
-struct Codec<std::string> {
+template <> struct Codec<std::string> {
     static constexpr std::string_view type = "text";
     static json toJson(const std::string& v) { return v; }
     static std::string fromJson(const json& j, std::string& out) {
@@ -101,8 +96,7 @@ struct Codec<std::string> {
     }
 };
 
-template <>
-struct Codec<KeyList> {
+template <> struct Codec<KeyList> {
     static constexpr std::string_view type = "keys";
     static json toJson(const KeyList& v) {
         json a = json::array();
@@ -149,7 +143,8 @@ std::string shortText(const json& j) {
 } // namespace
 
 SettingCheck<int> between(int lo, int hi) {
-    return {"from " + std::to_string(lo) + " to " + std::to_string(hi), [lo, hi](const int& v) { return v >= lo && v <= hi; }};
+    return {"from " + std::to_string(lo) + " to " + std::to_string(hi),
+            [lo, hi](const int& v) { return v >= lo && v <= hi; }};
 }
 
 SettingCheck<float> between(float lo, float hi) {
@@ -203,14 +198,12 @@ Setting<T>::Setting(std::string name, T defaultValue, std::string description, S
     : SettingBase(std::move(name), std::move(description)), default_(defaultValue), check_(std::move(check)),
       saved_(std::move(defaultValue)) {}
 
-template <class T>
-std::string Setting<T>::accept(const T& v) const {
+template <class T> std::string Setting<T>::accept(const T& v) const {
     if (check_.ok && !check_.ok(v)) return check_.allowed;
     return "";
 }
 
-template <class T>
-std::string Setting<T>::set(T v) {
+template <class T> std::string Setting<T>::set(T v) {
     if (std::string why = accept(v); !why.empty())
         return "\"" + name() + "\" must be " + why + ", not " + shortText(Codec<T>::toJson(v));
     saved_ = std::move(v);
@@ -220,28 +213,15 @@ std::string Setting<T>::set(T v) {
     return "";
 }
 
-template <class T>
-std::string_view Setting<T>::typeName() const {
-    return Codec<T>::type;
-}
+template <class T> std::string_view Setting<T>::typeName() const { return Codec<T>::type; }
 
-template <class T>
-nlohmann::json Setting<T>::defaultJson() const {
-    return Codec<T>::toJson(default_);
-}
+template <class T> nlohmann::json Setting<T>::defaultJson() const { return Codec<T>::toJson(default_); }
 
-template <class T>
-nlohmann::json Setting<T>::savedJson() const {
-    return Codec<T>::toJson(saved_);
-}
+template <class T> nlohmann::json Setting<T>::savedJson() const { return Codec<T>::toJson(saved_); }
 
-template <class T>
-nlohmann::json Setting<T>::effectiveJson() const {
-    return Codec<T>::toJson(get());
-}
+template <class T> nlohmann::json Setting<T>::effectiveJson() const { return Codec<T>::toJson(get()); }
 
-template <class T>
-std::string Setting<T>::takeSaved(const nlohmann::json& j) {
+template <class T> std::string Setting<T>::takeSaved(const nlohmann::json& j) {
     T v = default_;
     std::string why = Codec<T>::fromJson(j, v);
     if (why.empty()) why = accept(v);
@@ -251,8 +231,7 @@ std::string Setting<T>::takeSaved(const nlohmann::json& j) {
     return "";
 }
 
-template <class T>
-std::string Setting<T>::takeOverride(std::string_view text) {
+template <class T> std::string Setting<T>::takeOverride(std::string_view text) {
     T v = default_;
     std::string why = Codec<T>::fromText(text, v);
     if (why.empty()) why = accept(v);
@@ -262,8 +241,7 @@ std::string Setting<T>::takeOverride(std::string_view text) {
     return "";
 }
 
-template <class T>
-void Setting<T>::restoreDefault() {
+template <class T> void Setting<T>::restoreDefault() {
     saved_ = default_;
     override_.reset();
 }

@@ -29,8 +29,7 @@ using KeyList = std::vector<KeyCode>;
 
 // What a value must be beyond its type: `allowed` says it in words for messages and the
 // docs ("64 to 8192"); `ok` tells. An empty check takes every value of the type.
-template <class T>
-struct SettingCheck {
+template <class T> struct SettingCheck {
     std::string allowed;
     std::function<bool(const T&)> ok;
 };
@@ -78,8 +77,7 @@ private:
     std::string description_;
 };
 
-template <class T>
-class Setting final : public SettingBase {
+template <class T> class Setting final : public SettingBase {
 public:
     Setting(std::string name, T defaultValue, std::string description, SettingCheck<T> check = {});
 

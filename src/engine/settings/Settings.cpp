@@ -176,8 +176,9 @@ Settings::LoadResult Settings::load(const std::filesystem::path& dataDir) {
             st.kept[name] = value;
             ++r.rejectedEntries;
         } else if (std::string why = it->second->takeSaved(value); !why.empty()) {
-            Log::warning(fmt::format("Settings at {}: {}; using the default {} (the entry stays in the file as written)",
-                                     st.path.string(), why, shown(it->second->defaultJson())));
+            Log::warning(
+                fmt::format("Settings at {}: {}; using the default {} (the entry stays in the file as written)",
+                            st.path.string(), why, shown(it->second->defaultJson())));
             st.kept[name] = value;
             ++r.rejectedEntries;
         }

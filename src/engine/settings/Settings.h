@@ -36,8 +36,8 @@ public:
 
     struct LoadResult {
         std::filesystem::path path;
-        bool created = false;  // there was no file: it was written with the defaults
-        bool readable = true;  // false: the file could not be read and is left alone
+        bool created = false;    // there was no file: it was written with the defaults
+        bool readable = true;    // false: the file could not be read and is left alone
         int rejectedEntries = 0; // malformed or unknown entries, each logged
     };
     // Reads <dataDir>/settings.json (creating the folder and the file on a first start), then
@@ -68,8 +68,7 @@ public:
 
 private:
     friend class SettingBase;
-    template <class T>
-    friend class Setting;
+    template <class T> friend class Setting;
     static void declare(SettingBase* setting);
     static void forget(SettingBase* setting);
     static void changed();
