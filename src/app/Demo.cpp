@@ -60,6 +60,10 @@ std::string closingLine(const Narrator::Tally& t, int status) {
 } // namespace
 
 int runDemo(Options o) {
+    if (o.script || o.frames || o.scene != "MainMenu") {
+        std::fprintf(stderr, "citydrive: --demo plays its own session; it takes no --script, --frames or --scene\n");
+        return 2;
+    }
     std::optional<ThrowAwayDir> scratch;
     if (!o.dataDirGiven) {
         scratch.emplace();
@@ -72,9 +76,7 @@ int runDemo(Options o) {
         o.throwAwayDataDir = true;
     }
     o.script = Assets::root() / kDemoScript;
-    o.scene = "MainMenu";
     o.headless = !o.screenshot;
-    o.frames.reset();
 
     // The narration is the demo's output; the game's own warnings and errors go to stderr.
     Log::setEcho(stderr, LogLevel::Warning);

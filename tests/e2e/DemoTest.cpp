@@ -121,4 +121,16 @@ TEST(Demo, LeavesThePlayersDataDirUntouchedAndCleansUpAfterItself) {
     EXPECT_THAT(demo.err, ::testing::Not(HasSubstr("first start")));
 }
 
+TEST(Demo, PlaysOnlyItsOwnSession) {
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{"--script", "mine.txt"},
+                                                  std::vector<std::string>{"--frames", "10"},
+                                                  std::vector<std::string>{"--scene", "Garage"}}) {
+        std::vector<std::string> args = {"--demo"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const RunResult r = runGame(args);
+        EXPECT_EQ(r.exitCode, 2) << extra[0];
+        EXPECT_THAT(r.err, HasSubstr("--demo plays its own session")) << extra[0];
+    }
+}
+
 } // namespace
