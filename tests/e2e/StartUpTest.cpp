@@ -6,7 +6,6 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -58,17 +57,29 @@ TEST_F(StartUp, HelpListsEveryFlagOnOneLineAndTheManualPageDescribesEach) {
     std::string line;
     std::getline(lines, line);
     EXPECT_EQ(line, "Usage: citydrive [options]");
-    const std::regex flagLine(R"(^  (?:-([a-z]), |    )(--[a-z-]+)(?: (\S+))? +\S.*$)");
+    // "  -s, --size WxH           help" or "      --demo              help"
+    const auto roff = [](const std::string& flag) { // roff writes a dash as \-
+        std::string out;
+        for (char c : flag) out += c == '-' ? std::string("\\-") : std::string(1, c);
+        return out;
+    };
     std::set<std::string> flags;
     while (std::getline(lines, line)) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(line, m, flagLine)) << "not one flag on one line: " << line;
-        EXPECT_TRUE(flags.insert(m[2]).second) << m[2] << " twice";
-        // roff writes a dash as \-.
-        const auto roff = [](std::string s) { return std::regex_replace(s, std::regex("-"), "\\-"); };
-        EXPECT_THAT(manual, HasSubstr(roff(m[2]))) << "the manual page does not describe " << m[2];
-        if (m[1].matched) {
-            EXPECT_THAT(manual, HasSubstr(".BR \\-" + std::string(m[1]) + " \", \" " + roff(m[2])));
+        SCOPED_TRACE(line);
+        ASSERT_GT(line.size(), 30u) << "not one flag with its help on one line";
+        const std::string left = line.substr(0, 30), help = line.substr(30);
+        std::istringstream words(left);
+        std::string first, flag;
+        words >> first;
+        const bool hasShort = first.size() == 3 && first[0] == '-' && first[1] != '-' && first[2] == ',';
+        if (hasShort) words >> flag;
+        else flag = first;
+        ASSERT_EQ(flag.rfind("--", 0), 0u) << "no long flag";
+        EXPECT_FALSE(help.empty() || help[0] == ' ') << "the help does not start at its column";
+        EXPECT_TRUE(flags.insert(flag).second) << flag << " twice";
+        EXPECT_THAT(manual, HasSubstr(roff(flag))) << "the manual page does not describe " << flag;
+        if (hasShort) {
+            EXPECT_THAT(manual, HasSubstr(".BR \\-" + std::string(1, first[1]) + " \", \" " + roff(flag)));
         }
     }
     for (const char* expected :
