@@ -10,9 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/AtomicFile.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/settings/Settings.h"
 #include "support/TestWorld.h"

@@ -5,8 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/Json.h"
 #include "engine/settings/Settings.h"
 
 namespace citydrive {
