@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/NarrationCommands.h"
 #include "driver/DriverTypes.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"
@@ -21,7 +20,6 @@ void registerAllTypes() {
     if (done) return;
     done = true;
     registerDriverTypes();
-    installNarrationScriptCommands();
     Physics::install();
 }
 

@@ -1,24 +1,21 @@
 #include "app/Demo.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "app/Boot.h"
 #include "app/HeadlessDriver.h"
-#include "app/Narrator.h"
 #include "app/ScriptFile.h"
 #include "app/WindowedDriver.h"
+#include "driver/demo/DemoSession.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 
 namespace citydrive {
 namespace {
-constexpr const char* kDemoScript = "demo/story-mission-1.txt";
-
 // A data dir of the demo's own, gone when the demo ends.
 class ThrowAwayDir {
 public:
@@ -37,26 +34,6 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-std::string clock(double seconds) {
-    const long s = std::lround(std::floor(std::max(0.0, seconds)));
-    return fmt::format("{:02}:{:02}", s / 60, s % 60);
-}
-
-std::string closingLine(const Narrator::Tally& t, int status) {
-    if (status == 0 && !t.completion.empty() && !t.timeRanOut)
-        return fmt::format("Demo done: {} at {} of game time{}, {} checkpoints, {} in bonuses and a reward of {}; "
-                           "money {} -> {}",
-                           t.completion, clock(t.completedAt),
-                           t.lastClock.empty() ? "" : " with " + t.lastClock + " left on the mission clock",
-                           t.checkpoints, t.bonuses, t.reward, t.moneyAtStart, t.money);
-    const std::string why = t.timeRanOut            ? "the time ran out"
-                            : !t.completion.empty() ? "a check of the demo's script failed (see above)"
-                            : status != 0           ? "the demo's script stopped (see above)"
-                                                    : "the mission was not completed";
-    return fmt::format("Demo not finished: {} after {} checkpoints; money {} -> {}", why, t.checkpoints, t.moneyAtStart,
-                       t.money);
-}
 } // namespace
 
 int runDemo(Options o) {
@@ -75,34 +52,29 @@ int runDemo(Options o) {
         o.dataDir = scratch->path();
         o.throwAwayDataDir = true;
     }
-    o.script = Assets::root() / kDemoScript;
     o.headless = !o.screenshot;
 
     // The narration is the demo's output; the game's own warnings and errors go to stderr.
     Log::setEcho(stderr, LogLevel::Warning);
-    std::printf("citydrive %s demo: story mission 1 from the main menu, the autopilot at the wheel\n",
-                CITYDRIVE_VERSION);
-    std::printf("Progress this run goes to %s\n",
-                scratch ? "a throw-away folder, removed at the end" : o.dataDir.string().c_str());
-    std::fflush(stdout);
-    registerAllTypes();
+    DemoSession::introduce(stdout, scratch ? "a throw-away folder, removed at the end" : o.dataDir.string());
+    // A broken install says so before the demo's script, which is part of the data, is missed.
     if (std::string missing = Assets::problem(); !missing.empty()) {
         std::fprintf(stderr, "citydrive: %s\n", missing.c_str());
         return 2;
     }
+    o.script = DemoSession::script();
+    registerAllTypes();
     std::optional<ScriptRunner> script;
     if (!loadScriptFile(o, script)) return 2;
     if (const std::string err = bootGame(o); !err.empty()) {
         std::fprintf(stderr, "citydrive: %s\n", err.c_str());
         return 2;
     }
-    Narrator& narrator = Narrator::begin(stdout);
+    DemoSession demo(stdout);
     const int status = o.headless ? runHeadless(o, &*script) : runWindowedGame(o, &*script);
-    const Narrator::Tally tally = narrator.tally();
+    const int exitStatus = demo.finish(status);
     shutdownGame();
-    std::printf("%s\n", closingLine(tally, status).c_str());
-    if (status != 0) return status;
-    return tally.completion.empty() || tally.timeRanOut ? 1 : 0;
+    return exitStatus;
 }
 
 } // namespace citydrive

@@ -1,12 +1,11 @@
 #pragma once
 // `citydrive --demo`: a short session that plays itself, for a machine without a display or a
-// first look. From the main menu into the City in story mode, the autopilot drives story
-// mission 1 (the installed script assets/demo/story-mission-1.txt, through the same script
-// language and autopilot as any scripted session), and a narrator prints what a watcher would
-// see: each screen, the mission's windows, each checkpoint with the counter and the clock, the
-// bonuses, the completion and the money; then one closing line. Progress goes to a throw-away
-// data dir (removed at the end) unless --data-dir names one, so a player's progress is never
-// touched. With --screenshot (under a display or xvfb-run) it also draws the finish.
+// first look. What it plays and says (story mission 1 from the main menu with the autopilot,
+// told by the narrator, one closing line) is the driver's DemoSession; here the app picks the
+// rest: progress goes to a throw-away data dir (removed at the end) unless --data-dir names
+// one, so a player's progress is never touched; it runs headless, or with --screenshot (under
+// a display or xvfb-run) in a window that draws the finish; other sessions (--script,
+// --frames, --scene) are refused.
 #include "app/Options.h"
 
 namespace citydrive {

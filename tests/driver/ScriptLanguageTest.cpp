@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "driver/demo/Narrator.h"
 #include "driver/script/Script.h"
+#include "engine/World.h"
 #include "engine/audio/AudioSource.h"
 #include "packages/vibration/Vibration.h"
 #include "support/TestWorld.h"
@@ -200,6 +202,41 @@ TEST_F(ScriptLanguageTest, ExpectVibrationCountsTheBuzzesSinceTheScriptBegan) {
               "t.txt:5: expect-vibration: the device vibrated 2 times since the script began, expected 3 times");
     const Ran none = runNow("expect-vibration\n");
     EXPECT_EQ(none.failure, "t.txt:1: expect-vibration: the device did not vibrate since the script began");
+}
+
+std::string readBack(std::FILE* f) {
+    std::string text;
+    std::rewind(f);
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, f)) text += buf;
+    return text;
+}
+
+TEST_F(ScriptLanguageTest, SayPrintsItsTextWithTheGameClockAmongTheNarratorsLines) {
+    EXPECT_THAT(parseScript("say\n", "t.txt").error, HasSubstr("t.txt:1: say takes at least 1 argument(s): say TEXT"));
+    loadSceneText(R"({"objects": [{"name": "Canvas", "children": [
+        {"name": "Phone", "active": false, "children": [{"name": "Title", "components": [
+            {"type": "Text", "text": "INCOMING   CALL"}]}]}]}]})");
+    stepSeconds(61.5);
+    // No narrator: on the script's own output, the clock in minutes and seconds.
+    const Ran alone = runNow("say The demo presses   Start\n");
+    EXPECT_EQ(alone.status, ScriptRunner::Status::Done) << alone.failure;
+    EXPECT_EQ(alone.printed, "[01:01] The demo presses   Start\n");
+
+    // With a narrator: among its lines, in the order things happen.
+    std::FILE* told = std::tmpfile();
+    Narrator::begin(told);
+    step(1);
+    at("/Canvas/Phone")->setActive(true);
+    step(1);
+    const Ran among = runNow("say The demo answers the phone\n");
+    EXPECT_EQ(among.printed, "");
+    EXPECT_EQ(readBack(told), "[01:01] Screen: Fixture\n"
+                              "[01:01] Window \"Phone\": INCOMING CALL\n"
+                              "[01:01] The demo answers the phone\n");
+    World::reset(); // the narrator goes before its output
+    EXPECT_EQ(Narrator::current(), nullptr);
+    std::fclose(told);
 }
 
 } // namespace

@@ -10,6 +10,7 @@ void addScriptCommands() {
     addCheckCommands();
     addSenseCommands();
     addDriveCommands();
+    addNarrationCommands();
 }
 
 } // namespace citydrive

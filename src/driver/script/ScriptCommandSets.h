@@ -15,6 +15,8 @@ void addCheckCommands();
 void addSenseCommands();
 // teleport, autopilot (DriveCommands.cpp)
 void addDriveCommands();
+// say: tells a watcher what is going on, among the demo's narration (NarrationCommands.cpp)
+void addNarrationCommands();
 
 // All of the above, once per process.
 void addScriptCommands();

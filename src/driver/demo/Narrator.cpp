@@ -1,4 +1,4 @@
-#include "app/Narrator.h"
+#include "driver/demo/Narrator.h"
 
 #include <cmath>
 
@@ -94,10 +94,12 @@ void Narrator::onDestroy() {
     Log::setListener({});
 }
 
-void Narrator::say(std::string_view line) {
+void Narrator::say(std::string_view line) { sayOnto(out_, line); }
+
+void Narrator::sayOnto(std::FILE* out, std::string_view line) {
     const long seconds = std::lround(std::floor(Time::time()));
-    std::fprintf(out_, "[%02ld:%02ld] %.*s\n", seconds / 60, seconds % 60, static_cast<int>(line.size()), line.data());
-    std::fflush(out_);
+    std::fprintf(out, "[%02ld:%02ld] %.*s\n", seconds / 60, seconds % 60, static_cast<int>(line.size()), line.data());
+    std::fflush(out);
 }
 
 void Narrator::lateUpdate() {

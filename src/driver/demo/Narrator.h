@@ -4,7 +4,8 @@
 // with its words, a mission's counter and clock at each checkpoint, the money as it moves
 // (bonuses, then the reward), the story moving on, and the game's own notes from its log (the
 // time running out). It only looks: it reads the scene, the saved progress and the game log
-// and changes nothing. The demo prints it, with its script's `say` lines in between.
+// and changes nothing. The demo (DemoSession.h) prints it, with its script's `say` lines in
+// between.
 //
 // It watches the interface of the active scene's "Canvas": every child that opens is a window,
 // except the pieces of the driving screen it reads instead: the checkpoint counter ("Count"),
@@ -22,6 +23,7 @@ namespace citydrive {
 
 class Narrator : public Component {
 public:
+    CITYDRIVE_COMPONENT(Narrator);
     // What the narration saw, for the demo's closing line.
     struct Tally {
         int checkpoints = 0;     // counter changes seen
@@ -43,6 +45,8 @@ public:
 
     // One line with the game clock.
     void say(std::string_view line);
+    // The same onto any output: "[01:33] line", the game clock in minutes and seconds.
+    static void sayOnto(std::FILE* out, std::string_view line);
     const Tally& tally() const { return tally_; }
 
 protected:
