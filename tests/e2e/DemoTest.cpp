@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "support/TestWorld.h"
+#include "support/Process.h"
 
 using namespace citydrive::test;
 using ::testing::HasSubstr;

@@ -1,16 +1,15 @@
 // The game's start as a player meets it: --help lists every flag on one line and the manual page
-// describes each; docs/settings.md lists the settings the game declares; a first start says
-// where progress and settings live; an unreadable settings file or a damaged store is one line
-// and the game starts; a key rebound in the settings file or for one run is the key the game
-// reads.
+// describes each (tests/app/OptionsTest.cpp parses the flags themselves); docs/settings.md
+// lists the settings the game declares; a first start says where progress and settings live;
+// an unreadable settings file or a damaged store is one line and the game starts; a key
+// rebound in the settings file or for one run is the key the game reads.
 #include <gmock/gmock.h>
 
 #include <fstream>
 #include <set>
 #include <sstream>
 
-#include "app/Options.h"
-#include "support/TestWorld.h"
+#include "support/Process.h"
 
 using namespace citydrive::test;
 using ::testing::HasSubstr;
@@ -86,37 +85,6 @@ TEST_F(StartUp, HelpListsEveryFlagOnOneLineAndTheManualPageDescribesEach) {
          {"--help", "--version", "--headless", "--demo", "--script", "--frames", "--screenshot", "--size",
           "--fullscreen", "--set", "--dump-settings", "--dump-types", "--scene", "--data-dir", "--seed"})
         EXPECT_TRUE(flags.count(expected)) << expected;
-}
-
-TEST(Flags, ShortAndLongFormsAreTheSameAndSizeAndFullscreenHoldTheirSettings) {
-    using citydrive::parseOptions;
-    using Held = std::vector<std::pair<std::string, std::string>>;
-    const std::vector<std::string> forms[][3] = {
-        {{"-s", "800x600"}, {"--size", "800x600"}, {"--size=800x600"}},
-        {{"-f"}, {"--fullscreen"}, {"--fullscreen"}},
-        {{"-h"}, {"--help"}, {"--help"}},
-    };
-    for (const auto& form : forms) {
-        SCOPED_TRACE(form[0][0]);
-        const auto a = parseOptions(form[0]), b = parseOptions(form[1]), c = parseOptions(form[2]);
-        EXPECT_EQ(a.error, "");
-        EXPECT_EQ(a.options.settings, b.options.settings);
-        EXPECT_EQ(a.options.settings, c.options.settings);
-        EXPECT_EQ(a.options.help, b.options.help);
-    }
-    EXPECT_EQ(parseOptions({"-s", "800x600"}).options.settings,
-              (Held{{"window.width", "800"}, {"window.height", "600"}}));
-    EXPECT_EQ(parseOptions({"-f"}).options.settings, (Held{{"window.fullscreen", "true"}}));
-    EXPECT_EQ(parseOptions({"--set", "audio.volume=0.5"}).options.settings, (Held{{"audio.volume", "0.5"}}));
-    const std::pair<std::vector<std::string>, const char*> refused[] = {
-        {{"-s", "12x12"}, "--size takes WIDTHxHEIGHT"},
-        {{"--size=800"}, "--size takes WIDTHxHEIGHT"},
-        {{"-s"}, "-s needs a value (WxH)"},
-        {{"--fullscreen=yes"}, "--fullscreen takes no value"},
-        {{"--set", "volume"}, "--set takes NAME=VALUE"},
-        {{"-x"}, "unknown option -x"},
-    };
-    for (const auto& [args, says] : refused) EXPECT_THAT(parseOptions(args).error, HasSubstr(says)) << args[0];
 }
 
 TEST_F(StartUp, TheSettingsDocumentListsEverySettingTheGameDeclares) {

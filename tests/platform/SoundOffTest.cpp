@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "support/TestWorld.h"
+#include "support/Process.h"
 
 using namespace citydrive::test;
 using ::testing::HasSubstr;
