@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/WindowSettings.h"
 #include "driver/DriverTypes.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"
@@ -13,6 +14,10 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/settings/Settings.h"
 
+#ifdef CITYDRIVE_HAS_PLATFORM
+#include "platform/PlatformSettings.h"
+#endif
+
 namespace citydrive {
 
 void registerAllTypes() {
@@ -20,6 +25,10 @@ void registerAllTypes() {
     if (done) return;
     done = true;
     registerDriverTypes();
+    WindowSettings::declareSettings();
+#ifdef CITYDRIVE_HAS_PLATFORM
+    declarePlatformSettings();
+#endif
     Physics::install();
 }
 

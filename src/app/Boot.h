@@ -12,7 +12,8 @@ namespace citydrive {
 
 // Returns an empty string, or why the game cannot start (exit code 2).
 std::string bootGame(const Options& options);
-// Registers every component type once (tests call it too).
+// Registers every component type and script command and declares every setting, once (tests
+// call it too).
 void registerAllTypes();
 // Commits saved progress and empties the world at the end of a run. Returns the number of
 // changes to saved progress that could not be written and are lost (reported in the log).

@@ -1,6 +1,6 @@
 #include "app/WindowSettings.h"
 
-#include "engine/settings/Setting.h"
+#include "engine/settings/Settings.h"
 
 namespace citydrive {
 namespace {
@@ -15,5 +15,11 @@ Setting<bool> windowFullscreen{"window.fullscreen", false,
 } // namespace
 
 WindowSettings WindowSettings::current() { return {windowWidth.get(), windowHeight.get(), windowFullscreen.get()}; }
+
+void WindowSettings::declareSettings() {
+    Settings::declare(windowWidth);
+    Settings::declare(windowHeight);
+    Settings::declare(windowFullscreen);
+}
 
 } // namespace citydrive

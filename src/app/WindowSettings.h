@@ -11,6 +11,8 @@ struct WindowSettings {
 
     // As the settings hold them now.
     static WindowSettings current();
+    // Declares the three settings (the app's registration calls it).
+    static void declareSettings();
 };
 
 } // namespace citydrive

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.dumpSettings) {
+        registerAllTypes();
         std::fputs(Settings::documentation().c_str(), stdout);
         return 0;
     }

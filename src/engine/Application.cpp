@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
-#include "engine/settings/Setting.h"
+#include "engine/settings/Settings.h"
 
 namespace citydrive {
 namespace {
@@ -55,5 +55,7 @@ void QualitySettings::setLevel(int level) {
     const int known = std::clamp(level, 0, static_cast<int>(kQualityNames.size()) - 1);
     if (known != QualitySettings::level()) graphicsQuality.set(kQualityNames[static_cast<std::size_t>(known)]);
 }
+
+void QualitySettings::declareSettings() { Settings::declare(graphicsQuality); }
 
 } // namespace citydrive

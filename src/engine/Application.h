@@ -33,6 +33,8 @@ public:
     static const std::vector<std::string>& names(); // "Low", "Medium", "High"
     static int level();
     static void setLevel(int level);               // clamped to the known levels
+    // Declares "graphics.quality" (the engine's registration calls it).
+    static void declareSettings();
 };
 
 } // namespace citydrive

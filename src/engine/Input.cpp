@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "engine/Time.h"
-#include "engine/settings/Setting.h"
+#include "engine/settings/Settings.h"
 
 namespace citydrive {
 namespace {
@@ -257,5 +257,15 @@ void Input::endFrame() {
 }
 
 void Input::reset() { in() = InputState{}; }
+
+void Input::declareSettings() {
+    for (ButtonBinding& b : kButtons) Settings::declare(b.keys);
+    for (KeyAxis& a : kKeyAxes) {
+        Settings::declare(a.negative);
+        Settings::declare(a.positive);
+    }
+    for (const auto& k : kKeyBindings)
+        if (k) Settings::declare(*k);
+}
 
 } // namespace citydrive

@@ -65,6 +65,9 @@ public:
     static void beginFrame();
     static void endFrame();
     static void reset();
+
+    // Declares the bindings as settings (the engine's registration calls it).
+    static void declareSettings();
 };
 
 } // namespace citydrive

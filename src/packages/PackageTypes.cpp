@@ -6,6 +6,7 @@
 #include "packages/car/CarTypes.h"
 #include "packages/character/CharacterTypes.h"
 #include "packages/input/InputTypes.h"
+#include "packages/leaderboard/LeaderboardSettings.h"
 
 namespace citydrive {
 void registerPackageTypes() {
@@ -15,5 +16,6 @@ void registerPackageTypes() {
     registerCarTypes();
     registerBikeTypes();
     registerCharacterTypes();
+    LeaderboardSettings::declareSettings();
 }
 } // namespace citydrive

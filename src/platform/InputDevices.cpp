@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/Log.h"
-#include "engine/settings/Setting.h"
+#include "engine/settings/Settings.h"
 
 namespace citydrive {
 namespace {
@@ -61,6 +61,11 @@ Setting<std::string> leftTrigger{"input.gamepad.LeftTrigger", "Brake", "Named ax
 
 float axisValue(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
 } // namespace
+
+void InputDevices::declareSettings() {
+    for (PadButton& b : kPadButtons) Settings::declare(b.keys);
+    for (Setting<std::string>* axis : {&leftStickX, &leftStickY, &rightTrigger, &leftTrigger}) Settings::declare(*axis);
+}
 
 KeyCode keyFromSdl(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));

@@ -32,6 +32,9 @@ public:
     InputDevices();
     ~InputDevices() override;
 
+    // Declares the gamepad bindings as settings (the platform's registration calls it).
+    static void declareSettings();
+
     // Pixel size of the drawable and of the window (they differ on high-DPI screens).
     void setSizes(int drawableW, int drawableH, int windowW, int windowH);
     // Handles one event; returns true when it was an input event.

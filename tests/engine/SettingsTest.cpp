@@ -24,13 +24,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Declared the way the game's modules declare theirs.
+// Defined and declared the way the game's modules do theirs.
 Setting<int> width{"test.width", 1280, "Window width in pixels", between(64, 8192)};
 Setting<bool> fullscreen{"test.fullscreen", false, "Borderless fullscreen at start"};
 Setting<float> volume{"test.volume", 1.0f, "Loudness of every sound", between(0.0f, 1.0f)};
 Setting<std::string> quality{"test.quality", "High", "Graphics quality", oneOf({"Low", "Medium", "High"})};
 Setting<std::string> address{"test.address", "", "Where the scores are read from", webAddressOrEmpty()};
 Setting<KeyList> jumpKeys{"test.jump", {KeyCode::Space, KeyCode::JoystickButton0}, "Keys that jump"};
+// Defined but never declared: not part of the settings.
+Setting<int> undeclared{"test.undeclared", 7, "A setting no registration declares"};
+
+void declareTestSettings() {
+    for (SettingBase* s : std::initializer_list<SettingBase*>{&width, &fullscreen, &volume, &quality, &address, &jumpKeys})
+        Settings::declare(*s);
+}
 
 std::string readFile(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -46,6 +53,7 @@ json readJson(const fs::path& p) { return json::parse(readFile(p)); }
 class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override {
+        declareTestSettings();
         Settings::reset();
         Log::clear();
     }
@@ -294,9 +302,36 @@ TEST_F(SettingsFile, TheDocumentationHasARowForEverySetting) {
     for (const SettingBase* s : Settings::all()) EXPECT_THAT(doc, HasSubstr("| `" + s->name() + "` |"));
 }
 
+TEST_F(SettingsFile, OnlyDeclaredSettingsArePartOfTheGameAndDeclaringAgainChangesNothing) {
+    const std::size_t before = Settings::all().size();
+    declareTestSettings();
+    EXPECT_EQ(Settings::all().size(), before);
+    EXPECT_EQ(Settings::find("test.width"), &width);
+    // A setting no registration declared is in no file, no override and no docs; it reads as
+    // its default.
+    EXPECT_EQ(Settings::find("test.undeclared"), nullptr);
+    Settings::load(dir.path());
+    EXPECT_FALSE(readJson(file()).contains("test.undeclared"));
+    EXPECT_THAT(Settings::overrideForRun("test.undeclared", "8"), HasSubstr("no setting is named \"test.undeclared\""));
+    EXPECT_THAT(Settings::documentation(), ::testing::Not(HasSubstr("test.undeclared")));
+    EXPECT_EQ(undeclared.get(), 7);
+}
+
+void declareASecondWidth() {
+    declareTestSettings();
+    static Setting<int> another{"test.width", 640, "A second width"};
+    Settings::declare(another);
+}
+
+TEST(SettingsDeclaration, TwoSettingsOfOneNameStopTheGameNamingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(declareASecondWidth(), "the setting \"test.width\" is declared twice");
+}
+
 // A write is a temporary file flushed to the disk and renamed over the old one.
 class AtomicWrite : public ::testing::Test {
 protected:
+    void SetUp() override { declareTestSettings(); }
     fs::path file() const { return dir.path() / "settings.json"; }
     std::vector<std::string> names() const {
         std::vector<std::string> n;

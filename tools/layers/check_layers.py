@@ -10,7 +10,8 @@
 
 Each test suite may use the layer it tests and the layers below it (tests/<layer>/, and the
 per-layer test types in tests/support/types/); the platform's tests also drive the packages'
-on-screen controls; the end-to-end tests run the game binary and read its save store (engine);
+on-screen controls, and their registration (PlatformTestTypes.cpp) registers the game's types,
+whose scenes they draw; the end-to-end tests run the game binary and read its save store (engine);
 benchmarks measure the whole game (as app).
 
 Prints one line per breach (file:line: what may not be included, and what may) and exits 1
@@ -56,6 +57,9 @@ def place(rel):
     if parts[0] == "tests" and len(parts) > 2:
         suite = parts[1]
         if suite == "support":
+            if parts[2:] == ["types", "PlatformTestTypes.cpp"]:
+                # The platform suite's registration: the game's types, the platform's settings.
+                return "platform", BELOW["platform"] | BELOW["game"] | {"support"}
             if parts[2] == "types" and len(parts) > 3:
                 layer = {"EngineTestTypes.cpp": "engine", "PackageTestTypes.cpp": "packages",
                          "GameTestTypes.cpp": "game", "DriverTestTypes.cpp": "driver",

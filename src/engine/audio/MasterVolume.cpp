@@ -1,6 +1,6 @@
 #include "engine/audio/MasterVolume.h"
 
-#include "engine/settings/Setting.h"
+#include "engine/settings/Settings.h"
 
 namespace citydrive {
 namespace {
@@ -9,5 +9,6 @@ Setting<float> volume{"audio.volume", 1.0f, "Loudness of the whole game, 0 silen
 
 float MasterVolume::get() { return volume.get(); }
 bool MasterVolume::set(float v) { return volume.set(v).empty(); }
+void MasterVolume::declareSettings() { Settings::declare(volume); }
 
 } // namespace citydrive

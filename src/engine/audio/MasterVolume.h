@@ -8,6 +8,8 @@ public:
     static float get();
     // Kept for the next run; values outside 0..1 are refused (returns false).
     static bool set(float volume);
+    // Declares "audio.volume" (the engine's registration calls it).
+    static void declareSettings();
 };
 
 } // namespace citydrive

@@ -180,9 +180,7 @@ SettingCheck<std::string> plainNameOrEmpty() {
 }
 
 SettingBase::SettingBase(std::string name, std::string description)
-    : name_(std::move(name)), description_(std::move(description)) {
-    Settings::declare(this);
-}
+    : name_(std::move(name)), description_(std::move(description)) {}
 
 SettingBase::~SettingBase() { Settings::forget(this); }
 

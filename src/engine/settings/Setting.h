@@ -1,15 +1,19 @@
 #pragma once
 // One setting of the game: a player's choice that outlives a run (window size, volume, a key
-// binding, a service address). The module that owns it declares it once, as an object at
-// namespace scope:
+// binding, a service address). The module that owns it defines it once, as an object at
+// namespace scope, giving its name, default, check and one line for docs/settings.md:
 //
 //     Setting<float> masterVolume{"audio.volume", 1.0f, "Loudness of every sound, 0 silent to 1 full",
 //                                 between(0.0f, 1.0f)};
 //
-// giving its name, default, check and one line for docs/settings.md; the object registers
-// itself with Settings (Settings.h), which reads it from settings.json, writes it back, and
-// lets a flag or an environment variable override it for one run. get() is the value in
-// effect: the run's override, else the saved value, else the default.
+// and declares it to Settings (Settings.h) from its registration function, which its layer's
+// registration entry point calls, as it registers the component types:
+//
+//     void MasterVolume::declareSettings() { Settings::declare(masterVolume); }
+//
+// Settings then reads it from settings.json, writes it back, and lets a flag or an environment
+// variable override it for one run. get() is the value in effect: the run's override, else the
+// saved value, else the default (a setting not declared yet reads as its default).
 //
 // Types: bool, int, float, std::string and KeyList (key names, e.g. ["LeftArrow", "A"]).
 #include <cstdint>

@@ -26,9 +26,12 @@ struct State {
     std::uint64_t generation = 0;
 };
 
+// Never destroyed: settings at namespace scope leave it (SettingBase's destructor) as the
+// process ends, and they may be made before it is first used (they are declared later, at
+// registration), so that it would otherwise go first.
 State& state() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 std::string shown(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
@@ -77,9 +80,11 @@ void Settings::applyEnvironment() {
             Log::warning(fmt::format("Settings: the environment's {} is not used: {}", variable, why));
     }
 }
-void Settings::declare(SettingBase* s) {
+
+void Settings::declare(SettingBase& setting) {
+    SettingBase* s = &setting;
     auto [it, fresh] = state().declared.emplace(s->name(), s);
-    if (!fresh) {
+    if (!fresh && it->second != s) {
         // Two modules claiming one name would fight over one entry of the player's file.
         std::fprintf(stderr, "citydrive: the setting \"%s\" is declared twice\n", s->name().c_str());
         std::abort();

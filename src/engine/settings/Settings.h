@@ -1,6 +1,6 @@
 #pragma once
 // The settings file, <data dir>/settings.json: one JSON object, one entry a setting, by the
-// names the owning modules declare (Setting.h):
+// names the owning modules declare (Setting.h, declare()):
 //
 //     { "audio.volume": 0.8, "window.fullscreen": false, "input.button.Jump": ["Space"] }
 //
@@ -54,6 +54,12 @@ public:
     // for this run. Returns "" or why not (unknown setting, malformed value).
     static std::string overrideForRun(std::string_view name, std::string_view text);
 
+    // Makes a setting part of the game: in the settings file, overridable, in --dump-settings.
+    // The owning module's registration function declares its settings (Setting.h); declaring
+    // the same setting again changes nothing. A second setting of the same name is a
+    // programming error: the game stops at start, naming it.
+    static void declare(SettingBase& setting);
+
     // Every declared setting, by name.
     static std::vector<const SettingBase*> all();
     static const SettingBase* find(std::string_view name);
@@ -69,7 +75,6 @@ public:
 private:
     friend class SettingBase;
     template <class T> friend class Setting;
-    static void declare(SettingBase* setting);
     static void forget(SettingBase* setting);
     static void changed();
     static void applyEnvironment();

@@ -1,6 +1,6 @@
 #include "packages/leaderboard/LeaderboardSettings.h"
 
-#include "engine/settings/Setting.h"
+#include "engine/settings/Settings.h"
 
 namespace citydrive {
 namespace {
@@ -10,5 +10,6 @@ Setting<std::string> address{"leaderboard.url", "",
 } // namespace
 
 const std::string& LeaderboardSettings::url() { return address.get(); }
+void LeaderboardSettings::declareSettings() { Settings::declare(address); }
 
 } // namespace citydrive

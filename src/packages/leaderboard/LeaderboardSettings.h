@@ -9,6 +9,8 @@ namespace citydrive {
 class LeaderboardSettings {
 public:
     static const std::string& url();
+    // Declares "leaderboard.url" (the packages' registration calls it).
+    static void declareSettings();
 };
 
 } // namespace citydrive
