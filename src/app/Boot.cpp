@@ -56,4 +56,13 @@ std::size_t shutdownGame() {
     return Prefs::store().close();
 }
 
+int endRun(int status) {
+    const std::size_t lost = shutdownGame();
+    if (lost == 0) return status;
+    std::fprintf(stderr,
+                 "citydrive: %zu change%s to the saved progress could not be written and %s lost (see the log)\n",
+                 lost, lost == 1 ? "" : "s", lost == 1 ? "is" : "are");
+    return status != 0 ? status : kExitProgressLost;
+}
+
 } // namespace citydrive

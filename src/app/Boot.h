@@ -19,4 +19,10 @@ void registerAllTypes();
 // changes to saved progress that could not be written and are lost (reported in the log).
 std::size_t shutdownGame();
 
+// Exit status of a run whose changes to the saved progress could not all be written.
+constexpr int kExitProgressLost = 3;
+// Ends a run (shutdownGame) whose driver gave `status`: changes that were lost are said on
+// stderr, and a run that went well then exits with kExitProgressLost.
+int endRun(int status);
+
 } // namespace citydrive

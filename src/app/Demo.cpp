@@ -72,9 +72,7 @@ int runDemo(Options o) {
     }
     DemoSession demo(stdout);
     const int status = o.headless ? runHeadless(o, &*script) : runWindowedGame(o, &*script);
-    const int exitStatus = demo.finish(status);
-    shutdownGame();
-    return exitStatus;
+    return endRun(demo.finish(status));
 }
 
 } // namespace citydrive

@@ -17,9 +17,6 @@
 
 using namespace citydrive;
 
-// Exit status of a run whose changes to the saved progress could not all be written.
-constexpr int kExitProgressLost = 3;
-
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ParseResult parsed = parseOptions(args);
@@ -60,11 +57,5 @@ int main(int argc, char** argv) {
     }
     ScriptRunner* runner = script ? &*script : nullptr;
     const int status = o.headless && !o.screenshot ? runHeadless(o, runner) : runWindowedGame(o, runner);
-    if (const std::size_t lost = shutdownGame(); lost > 0) {
-        std::fprintf(stderr,
-                     "citydrive: %zu change%s to the saved progress could not be written and %s lost (see the log)\n",
-                     lost, lost == 1 ? "" : "s", lost == 1 ? "is" : "are");
-        return status != 0 ? status : kExitProgressLost;
-    }
-    return status;
+    return endRun(status);
 }
