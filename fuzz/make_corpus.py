@@ -3,7 +3,8 @@
 
 - scene: every scene and template in assets/, and a few small files that reach the loader's
   edges (a template instance with overrides, nested children, numbers at the float limits).
-- script: the test scripts, the scripting guide's example, and one line of every command.
+- script: the test scripts, the scripting guide's example, the demo's script, and one line of every
+  command.
 - store: real stores, written by the game itself when its binary is given (a fresh store, one
   with progress, one with a -wal still beside it), and by SQLite with the store's own schema
   (every kind of value, a truncated file).
@@ -59,13 +60,15 @@ def scripts():
     d = fresh("script")
     for path in sorted(glob.glob(os.path.join(ROOT, "tests", "fixtures", "scripts", "*.txt"))):
         shutil.copy(path, os.path.join(d, os.path.basename(path)))
+    for path in sorted(glob.glob(os.path.join(ROOT, "assets", "demo", "*.txt"))):
+        shutil.copy(path, os.path.join(d, "demo-" + os.path.basename(path)))
     write(d, "every-command.txt", "\n".join([
         "# one of each", "frames 3", "wait 0.5", "press Escape", "hold UpArrow", "release UpArrow",
         "axis Horizontal -1", "button Jump", "click /Canvas/MainPage/StartButton", "expect-scene MainMenu",
         'expect-text /Canvas/MainPage/ProgressPanel/Progress "0/10"', "expect-active /Canvas true",
         "expect-pref Mode 1", "expect-log Scene", "expect-no-log error", "set-pref ToatlMoney int 5",
         'set-pref PlayerName string "a b"', "dump", "teleport /PlayerCar 1 2 3 90", "autopilot to 10 20",
-        "autopilot on", "autopilot off", "expect-quit", ""]))
+        "autopilot on", "autopilot off", "say The demo presses Start", "expect-quit", ""]))
 
 
 def real_store(game, d):
