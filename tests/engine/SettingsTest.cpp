@@ -35,8 +35,8 @@ Setting<KeyList> jumpKeys{"test.jump", {KeyCode::Space, KeyCode::JoystickButton0
 Setting<int> undeclared{"test.undeclared", 7, "A setting no registration declares"};
 
 void declareTestSettings() {
-    for (SettingBase* s : std::initializer_list<SettingBase*>{&width, &fullscreen, &volume, &quality, &address, &jumpKeys})
-        Settings::declare(*s);
+    SettingBase* const all[] = {&width, &fullscreen, &volume, &quality, &address, &jumpKeys};
+    for (SettingBase* s : all) Settings::declare(*s);
 }
 
 std::string readFile(const fs::path& p) {
