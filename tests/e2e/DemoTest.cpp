@@ -121,6 +121,18 @@ TEST(Demo, LeavesThePlayersDataDirUntouchedAndCleansUpAfterItself) {
     EXPECT_THAT(demo.err, ::testing::Not(HasSubstr("first start")));
 }
 
+// The demo's progress goes where --data-dir says; when it cannot be written there, the demo says
+// so as any run does (the store here is a link outside the data dir, which is not followed).
+TEST(Demo, ProgressItCouldNotWriteIsReportedWithStatusThree) {
+    TempDir data, elsewhere;
+    std::ofstream(elsewhere.path() / "victim") << "not the game's";
+    fs::create_symlink(elsewhere.path() / "victim", data.path() / "prefs.sqlite");
+    const RunResult r = runGame({"--demo", "--data-dir", data.path().string()});
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_THAT(linesOf(r.out).back(), StartsWith("Demo done: "));
+    EXPECT_THAT(r.err, HasSubstr("to the saved progress could not be written and"));
+}
+
 TEST(Demo, PlaysOnlyItsOwnSession) {
     for (const std::vector<std::string>& extra : {std::vector<std::string>{"--script", "mine.txt"},
                                                   std::vector<std::string>{"--frames", "10"},
