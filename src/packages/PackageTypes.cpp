@@ -6,6 +6,7 @@
 #include "packages/car/CarTypes.h"
 #include "packages/character/CharacterTypes.h"
 #include "packages/input/InputTypes.h"
+#include "packages/joystick/JoystickTypes.h"
 #include "packages/leaderboard/LeaderboardSettings.h"
 
 namespace citydrive {
@@ -13,6 +14,7 @@ void registerPackageTypes() {
     registerEngineTypes();
     registerPhysicsTypes();
     registerInputTypes();
+    registerJoystickTypes();
     registerCarTypes();
     registerBikeTypes();
     registerCharacterTypes();

@@ -68,6 +68,10 @@ public:
     // Sweeps a sphere of `radius` from `origin`; the hit distance is how far its centre travelled.
     static bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, int layerMask,
                            RaycastHit& hit, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    // The same, passing through the colliders of `ignore` (a character sweeping from inside
+    // its own capsule).
+    static bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, int layerMask,
+                           RaycastHit& hit, QueryTriggerInteraction triggers, const Rigidbody* ignore);
     // Colliders touching or inside a sphere (each once).
     static std::vector<Collider*> overlapSphere(const Vec3& center, float radius,
                                                 int layerMask = layers::kAllLayers,

@@ -105,14 +105,17 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         const btVector3 normal = normalInWorldSpace
                                      ? r.m_hitNormalLocal
                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        hit = makeHit(c, r.m_hitPointLocal, normal, r.m_hitFraction * (to_ - from_).length(),
-                      triangleOf(r.m_hitCollisionObject, r.m_localShapeInfo));
+        RaycastHit h = makeHit(c, r.m_hitPointLocal, normal, r.m_hitFraction * (to_ - from_).length(),
+                               triangleOf(r.m_hitCollisionObject, r.m_localShapeInfo));
+        if (ignore && h.rigidbody == ignore) return m_closestHitFraction;
+        hit = h;
         found = true;
         m_closestHitFraction = r.m_hitFraction;
         return r.m_hitFraction;
     }
     btVector3 from_, to_;
     QueryFilter f_;
+    const Rigidbody* ignore = nullptr;
     bool found = false;
     RaycastHit hit;
 };
@@ -178,6 +181,11 @@ std::vector<RaycastHit> Physics::raycastAll(const Vec3& origin, const Vec3& dire
 
 bool Physics::sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, int layerMask,
                          RaycastHit& hit, QueryTriggerInteraction triggers) {
+    return sphereCast(origin, radius, direction, maxDistance, layerMask, hit, triggers, nullptr);
+}
+
+bool Physics::sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, int layerMask,
+                         RaycastHit& hit, QueryTriggerInteraction triggers, const Rigidbody* ignore) {
     const float len = glm::length(direction);
     if (!(len > 0) || !(maxDistance > 0) || !(radius > 0) || !std::isfinite(len)) return false;
     const float dist = std::min(maxDistance, kMaxQueryDistance);
@@ -186,6 +194,7 @@ bool Physics::sphereCast(const Vec3& origin, float radius, const Vec3& direction
     const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * dist));
     btSphereShape sphere(radius);
     SweepCallback cb(from.getOrigin(), to.getOrigin(), QueryFilter{layerMask, triggers == QueryTriggerInteraction::Collide});
+    cb.ignore = ignore;
     readyWorld().world->convexSweepTest(&sphere, from, to, cb);
     if (!cb.found) return false;
     hit = cb.hit;

@@ -1,8 +1,17 @@
 #include "game/props/PropTypes.h"
 
+#include "engine/TypeBuilder.h"
+#include "game/props/GunBullets.h"
+#include "game/props/ScalTiles.h"
+#include "game/props/ScaleTiles.h"
+
 namespace citydrive {
 
-// The props folder has no component yet.
-void registerPropTypes() {}
+void registerPropTypes() {
+    TypeRegistry::add<ScaleTiles>();
+    TypeRegistry::add<ScalTiles>();
+    TypeRegistry::add<GunBullets>();
+    TypeRegistry::add<Shootabble>();
+}
 
 } // namespace citydrive
