@@ -8,7 +8,14 @@
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/animation/Animator.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "game/ads/AdMobManager.h"
+#include "game/characters/CharacterSounds.h"
+#include "game/characters/ThirdPersonCharacter.h"
+#include "game/characters/ThirdPersonUserControl.h"
+#include "packages/input/TouchInput.h"
 #include "game/missions/LevelTimer.h"
 #include "game/missions/MissionObjects.h"
 #include "game/missions/StoryMissions.h"
@@ -153,6 +160,17 @@ void LevelManager::describe(TypeBuilder<LevelManager>& t) {
         .field("clickButtonAudioClip", &LevelManager::clickButtonAudioClip)
         .field("popUpButtonAudioClip", &LevelManager::popUpButtonAudioClip)
         .field("notSelected", &LevelManager::notSelected)
+        .field("heroObject", &LevelManager::heroObject)
+        .field("dogObject", &LevelManager::dogObject)
+        .field("playerCamera", &LevelManager::playerCamera)
+        .field("dogCamera", &LevelManager::dogCamera)
+        .field("playerToDogButton", &LevelManager::playerToDogButton)
+        .field("dogToPlayerButton", &LevelManager::dogToPlayerButton)
+        .field("actionButtonForPlayer", &LevelManager::actionButtonForPlayer)
+        .field("DogBuyPanel", &LevelManager::DogBuyPanel)
+        .op("SwapHeroToDog", &LevelManager::SwapHeroToDog)
+        .op("SwapDogToHero", &LevelManager::SwapDogToHero)
+        .op("BuyDog", &LevelManager::BuyDog)
         .field("totalMoney", &LevelManager::totalMoney)
         .op("PhoneToIntroduction", &LevelManager::PhoneToIntroduction)
         .op("Introduction", &LevelManager::Introduction)
@@ -184,6 +202,73 @@ void LevelManager::start() {
     totalMoney = Prefs::getInt(keys::ToatlMoney, 0);
     Log::info(std::to_string(Prefs::getInt(keys::WhichLevel, 0)));
     if (GameObject* arrow = World::find("Waypoint Arrow")) arrow->setActive(false);
+}
+
+namespace {
+void showObject(const Ref<GameObject>& o, bool shown) {
+    if (GameObject* g = o.get()) g->setActive(shown);
+}
+
+// Hands on-foot control to (`on`) or away from a character. Away: its mover, control and
+// sound off, its body kinematic and its "Forward" at 0, so it stands where it was left.
+void setControlled(GameObject* character, bool on) {
+    if (!character) return;
+    auto* mover = character->getComponent<ThirdPersonCharacter>();
+    auto* control = character->getComponent<ThirdPersonUserControl>();
+    auto* rb = character->getComponent<Rigidbody>();
+    Component* sound = character->getComponent<CorvanSound>();
+    if (!sound) sound = character->getComponent<PeskoDogSound>();
+    if (mover) mover->setEnabled(on);
+    if (control) control->setEnabled(on);
+    if (sound) sound->setEnabled(on);
+    if (rb) rb->setKinematic(!on);
+    if (!on) {
+        Animator* a = mover && mover->m_Animator ? mover->m_Animator.get() : character->getComponent<Animator>();
+        if (a) a->setFloat("Forward", 0);
+    }
+}
+} // namespace
+
+void LevelManager::update() {
+    if (!swaps()) return;
+    SwapHeroToDog();
+    if (TouchInput::getButtonDown("SwapManToDog")) showObject(DogBuyPanel, true);
+    if (TouchInput::getButtonDown("SwapDogToMan")) SwapDogToHero();
+}
+
+void LevelManager::SwapHeroToDog() {
+    if (!AdMobManager::dogController) return;
+    GameObject* hero = heroObject.get();
+    // In a vehicle the hero is hidden: the unlock waits until he is on foot again.
+    if (hero && !hero->activeSelf()) return;
+    for (const auto& b : actionButtonForPlayer) showObject(b, false);
+    showObject(DogBuyPanel, false);
+    showObject(dogToPlayerButton, true);
+    showObject(playerToDogButton, false);
+    if (hero)
+        if (auto* control = hero->getComponent<ThirdPersonUserControl>()) {
+            // The dog cannot get into anything: the hero's sit buttons go with him.
+            showObject(control->playerSitButton, false);
+            showObject(control->playerSitBikeButton, false);
+            showObject(control->playerSitBiCycleButton, false);
+        }
+    setControlled(hero, false);
+    setControlled(dogObject.get(), true);
+    showObject(playerCamera, false);
+    showObject(dogCamera, true);
+    AdMobManager::dogController = false;
+}
+
+void LevelManager::SwapDogToHero() {
+    AdMobManager::dogController = false;
+    for (const auto& b : actionButtonForPlayer) showObject(b, true);
+    showObject(dogToPlayerButton, false);
+    showObject(playerToDogButton, true);
+    setControlled(dogObject.get(), false);
+    setControlled(heroObject.get(), true);
+    // The hero's camera only while he is on foot: in a vehicle its camera is the one shown.
+    if (!heroObject || heroObject->activeSelf()) showObject(playerCamera, true);
+    showObject(dogCamera, false);
 }
 
 void LevelManager::onTriggerEnter(Collider& other) {

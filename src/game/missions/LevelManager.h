@@ -4,9 +4,18 @@
 // saved story progress; the windows' buttons page through the story, and a mission's start
 // button disarms the start point and runs that mission's start routine: a 3-second countdown,
 // then the mission's checkpoint chain, arrow, counter, clock and time limit all at once.
+//
+// It also swaps the hero for his dog and back. Every frame: a paid-out dog unlock
+// (AdMobManager::dogController) swaps to the dog and is used up; the button "SwapManToDog"
+// shows the dog offer panel; "SwapDogToMan" swaps back. The character left behind stays where
+// it stood, kinematic, with its "Forward" at 0. A swap to the dog waits while the hero is in a
+// vehicle, and hides the hero's sit buttons. A controller with neither character set (the
+// story start point's, when the swap lives on another one) does no swapping.
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/audio/AudioSource.h"
+
+#include <vector>
 
 namespace citydrive {
 
@@ -33,12 +42,22 @@ public:
     AudioClipPtr clickButtonAudioClip;
     AudioClipPtr popUpButtonAudioClip;
     Ref<GameObject> playerControllerUi;
+    // The hero and dog swap.
+    Ref<GameObject> heroObject, dogObject;
+    Ref<GameObject> playerCamera, dogCamera;
+    Ref<GameObject> playerToDogButton, dogToPlayerButton;
+    std::vector<Ref<GameObject>> actionButtonForPlayer;
+    Ref<GameObject> DogBuyPanel;
     // Carried by the scene and read by no operation: the completion boxes, a "not selected"
     // clip and a copy of the money taken when the scene starts.
     Ref<GameObject> level1BoxComplete, level2BoxComplete, level3BoxComplete, level4BoxComplete, level5BoxComplete,
         level6BoxComplete, level7BoxComplete, level8BoxComplete, level9BoxComplete, level10BoxComplete;
     AudioClipPtr notSelected;
     int totalMoney = 0;
+
+    void SwapHeroToDog();
+    void SwapDogToHero();
+    void BuyDog() {}
 
     // Story paging buttons.
     void PhoneToIntroduction();
@@ -84,6 +103,7 @@ public:
 
 protected:
     void start() override;
+    void update() override;
 
 private:
     void missionStart(int mission);
@@ -92,6 +112,7 @@ private:
     void swapWindows(const Ref<GameObject>& hide, const char* hideName, const Ref<GameObject>* show,
                      const char* showName);
     void playClick();
+    bool swaps() const { return heroObject || dogObject; }
 };
 
 } // namespace citydrive

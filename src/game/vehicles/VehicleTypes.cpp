@@ -1,8 +1,22 @@
 #include "game/vehicles/VehicleTypes.h"
 
+#include "engine/TypeBuilder.h"
+#include "game/vehicles/BikeCamera.h"
+#include "game/vehicles/CarRotation.h"
+#include "game/vehicles/CarSittingSystem.h"
+#include "game/vehicles/CityVehicleManager.h"
+#include "game/vehicles/Input_Manager.h"
+#include "game/vehicles/UnlockStandIn.h"
+
 namespace citydrive {
 
-// The vehicles folder has no component yet (DrivenVehicle.h is a helper, not a component).
-void registerVehicleTypes() {}
+void registerVehicleTypes() {
+    TypeRegistry::add<Input_Manager>();
+    TypeRegistry::add<BikeCamera>();
+    TypeRegistry::add<CarRotation>();
+    TypeRegistry::add<CityVehicleManager>();
+    TypeRegistry::add<CarSittingSystem>();
+    TypeRegistry::add<UnlockStandIn>();
+}
 
 } // namespace citydrive

@@ -11,10 +11,15 @@
 //              the throttle down when `handbrakeOverridesThrottle`; written to the controller;
 //              then a pending reset runs (whatever inputAllowed() says).
 //
-// Games extend it through the virtual hooks: inputAllowed() (an input gate),
+// The car input gate `carDrive`: while it is false (as when the process starts) every car's
+// raw inputs are 0, so a car nobody sits in ignores the controls used on foot or on a bike;
+// vehicle entry opens it and exit closes it. It outlives scene loads.
+//
+// Games extend it through the virtual hooks: inputAllowed() (the gate by default),
 // readRawInputs(), mapThrottleAndBrake() and writeInputs().
 #include "engine/Component.h"
 #include "engine/KeyCode.h"
+#include "engine/ProcessValue.h"
 #include "packages/car/VehicleController.h"
 
 #include <string>
@@ -45,6 +50,8 @@ public:
     KeyCode resetVehicleKey = KeyCode::Return;
     bool m_doReset = false;
 
+    static inline ProcessValue<bool> carDrive{false};
+
     VehicleController* controller() const { return target.get(); }
 
     static void describe(TypeBuilder<VehicleStandardInput>& t);
@@ -56,7 +63,7 @@ protected:
     void fixedUpdate() override;
 
     // Whether the player's axes reach the car; when false the raw inputs are all 0.
-    virtual bool inputAllowed() const { return true; }
+    virtual bool inputAllowed() const { return carDrive; }
     // The raw inputs from the named axes (clamped as documented above).
     virtual VehicleRawInputs readRawInputs() const;
     // Throttle and brake from the raw forward/reverse values and the car's signed speed.

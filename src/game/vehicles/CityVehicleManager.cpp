@@ -1,0 +1,23 @@
+#include "game/vehicles/CityVehicleManager.h"
+
+#include "engine/GameObject.h"
+#include "engine/TypeBuilder.h"
+#include "game/state/SavedKeys.h"
+
+namespace citydrive {
+
+void CityVehicleManager::start() {
+    for (int i = 0; i < vehicleCount(); ++i) {
+        // A car whose object is off is still in the list: its controller is found inactive.
+        GameObject* g = vehicles[static_cast<std::size_t>(i)].get();
+        if (auto* car = g ? g->getComponent<VehicleController>() : nullptr) disableVehicle(*car);
+    }
+    if (vehicleCount() == 0) return;
+    const int index = SavedProgress::selectedCar(vehicleCount());
+    selectVehicle(index);
+    if (GameObject* g = vehicles[static_cast<std::size_t>(index)].get()) g->setActive(true);
+}
+
+void CityVehicleManager::describe(TypeBuilder<CityVehicleManager>& t) { t.base<VehicleManager>(); }
+
+} // namespace citydrive
