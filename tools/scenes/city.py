@@ -21,6 +21,7 @@ from city import roads as R  # noqa: E402
 from city import world as W  # noqa: E402
 from city import drive as D  # noqa: E402
 from city import missions as M  # noqa: E402
+from city import characters as CH  # noqa: E402
 
 SCENES = registry.SCENES
 TEMPLATES = registry.TEMPLATES
@@ -50,7 +51,8 @@ def build():
         W.gate(p),
     ]
     objects += D.player(M.arrows())
-    objects += M.mission_objects(p, g)
+    objects += CH.world_objects()
+    objects += M.mission_objects(p, g, CH.canvas_objects())
     return temps, {"scene": "City", "settings": SETTINGS, "objects": objects}, R.road_file(g)
 
 

@@ -138,6 +138,11 @@ class _Walk:
         if type_name not in self.r.types:
             self.fail(where, "set %s: unknown component type \"%s\"" % (key, type_name))
             return
+        if field_name == "enabled":
+            # Every component's own switch, which the loader sets like a field.
+            if not isinstance(value, bool):
+                self.fail(where, "set %s: enabled is true or false" % key)
+            return
         field = self.r.fields[type_name].get(field_name)
         if field is None:
             self.fail(where, "set %s: component %s has no field \"%s\"" % (key, type_name, field_name))

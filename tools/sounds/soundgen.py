@@ -132,6 +132,11 @@ CLIPS = {
     "door": lambda: concat(noise(0.05, 0.7, decay=40, seed=9), tone(0.12, [120], 0.6, decay=25)),
     "footstep": lambda: noise(0.08, 0.5, decay=50, smooth=0.85, seed=10),
     "whoosh": lambda: swell(noise(0.7, 2.0, smooth=0.92, seed=11)),
+    "shot": lambda: concat(noise(0.04, 0.95, decay=30, seed=12), noise(0.22, 0.5, decay=18, smooth=0.7, seed=13)),
+    "punch": lambda: concat(noise(0.03, 0.6, decay=60, smooth=0.5, seed=14), tone(0.12, [90], 0.7, decay=30)),
+    "jump": lambda: sweep(0.16, 260, 420, 0.4),
+    "crouch": lambda: noise(0.18, 0.3, smooth=0.9, seed=15),
+    "dog_jump": lambda: concat(sweep(0.07, 900, 1300, 0.5), silence(0.03), sweep(0.06, 1100, 800, 0.45)),
     "bark": lambda: concat(sweep(0.09, 700, 420, 0.6), silence(0.06), sweep(0.09, 700, 420, 0.6)),
 }
 

@@ -29,12 +29,17 @@ void CarRotation::start() {
     });
 }
 
+Transform& CarRotation::car() const {
+    Rigidbody* rb = gameObject().getComponentInParent<Rigidbody>();
+    return rb ? rb->transform() : transform();
+}
+
 void CarRotation::CarRotataionReset() {
-    Transform& t = transform();
+    Transform& t = car();
     const Vec3 e = t.eulerAngles();
     const Quat upright = math::fromEuler(Vec3(e.x, e.y, 0));
     const Vec3 to = t.position() + kResetShift;
-    if (Rigidbody* rb = getComponent<Rigidbody>()) rb->teleport(to, upright);
+    if (Rigidbody* rb = gameObject().getComponentInParent<Rigidbody>()) rb->teleport(to, upright);
     else t.setPositionAndRotation(to, upright);
 }
 
@@ -43,7 +48,7 @@ void CarRotation::update() {
     RichText* label = distance.get();
     const GameObject* h = home.get();
     if (!label || !h) return;
-    label->text = fmt::format("{:.1f}", glm::length(h->transform().position() - transform().position()));
+    label->text = fmt::format("{:.1f}", glm::length(h->transform().position() - car().position()));
 }
 
 void CarRotation::describe(TypeBuilder<CarRotation>& t) {

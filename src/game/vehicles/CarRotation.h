@@ -2,7 +2,8 @@
 // On each drivable car: the "RotaionButton" button sets the car upright (roll 0, pitch and
 // yaw kept) and lifts it by (-1, +2, +1) in world axes; in story mode ("Mode" 1) the label
 // `distance` shows the straight-line distance from `home` with one decimal. Every car whose
-// CarRotation has started answers the button.
+// CarRotation has started answers the button. It may sit on a child of the car: it moves the
+// car whose body it is under.
 #include "engine/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -25,6 +26,9 @@ public:
 protected:
     void start() override;
     void update() override;
+
+private:
+    Transform& car() const;
 };
 
 } // namespace citydrive

@@ -148,7 +148,7 @@ void CarSittingSystem::SitButton() {
     enable(componentOf<VehicleController>(myCar), true);
     VehicleStandardInput::carDrive = true;
     enable(componentOf<VehicleEngineAudio>(myCar), true);
-    enable(componentOf<CarRotation>(myCar), true);
+    enable(myCar->getComponentInChildren<CarRotation>(true), true);
     setActive(myPlayerControllerUi, false);
     setActive(myCarControllerUi, true);
     setActive(myPlayer, false);
@@ -273,6 +273,11 @@ void CarSittingSystem::OutBiCycleButton() {
     setActive(bicycleCoillder, true);
 }
 
+void CarSittingSystem::GetOffBike() {
+    if (onMotorbike()) OutBikeButton();
+    else if (onBicycle()) OutBiCycleButton();
+}
+
 void CarSittingSystem::OpenBikePanel() { setActive(BikeBuyPanel, true); }
 
 void CarSittingSystem::CharacterSitProperty() {
@@ -336,6 +341,7 @@ void CarSittingSystem::describe(TypeBuilder<CarSittingSystem>& t) {
         .op("OutBikeButton", &T::OutBikeButton)
         .op("SitBiCycleButton", &T::SitBiCycleButton)
         .op("OutBiCycleButton", &T::OutBiCycleButton)
+        .op("GetOffBike", &T::GetOffBike)
         .op("OpenBikePanel", &T::OpenBikePanel)
         .op("CharacterSitProperty", &T::CharacterSitProperty)
         .op("CharacterOutProperty", &T::CharacterOutProperty);

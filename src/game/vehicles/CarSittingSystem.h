@@ -70,6 +70,8 @@ public:
     void OutBikeButton();
     void SitBiCycleButton();
     void OutBiCycleButton();
+    // The shared bike controls' get-off button: off whichever bike the hero rides.
+    void GetOffBike();
     void OpenBikePanel();
     void CharacterSitProperty();
     void CharacterOutProperty();

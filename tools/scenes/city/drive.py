@@ -13,15 +13,36 @@ CAR_START = (-288.0, 0.6, -200.0)
 CAR_YAW = 90
 
 
-def car():
-    return inst("Car", "PlayerCar", CAR_START, [0, CAR_YAW, 0], tag="car")
+# The garage's five cars in car-index order (the saved "CarSelected" picks one): name, body
+# colour and the car package's preset. All wait at the same place; only the chosen one is on.
+CARS = [("PlayerCar", "#c71a14ff", "Compact"), ("PlayerCar1", "#2a7de1ff", "Coupe"),
+        ("PlayerCar2", "#ffb400ff", "Sedan"), ("PlayerCar3", "#eef1f4ff", "Muscle"),
+        ("PlayerCar4", "#2fb36bff", "Super")]
+CAR_NAMES = [c[0] for c in CARS]
+
+
+def cars():
+    """Parked and silent: the car switcher turns the chosen one on, and getting in enables its
+    engine sound and upright button."""
+    out = []
+    for name, colour, preset in CARS:
+        # The upright reset and distance from home ride on a child (the template is the car
+        # package's and has no game component); off until the hero first gets in.
+        rotation = o("Rotation", [{"type": "CarRotation", "enabled": False,
+                                   "distance": "/Canvas/DriveUi/HomeDistance#RichText", "home": "/HomeArea"}])
+        out.append(inst("Car", name, CAR_START, [0, CAR_YAW, 0], {
+            "Body/MeshRenderer.color": colour, "VehicleController.preset": preset,
+            "VehicleEngineAudio.enabled": False}, children=[rotation], active=False, tag="car"))
+    return out
 
 
 def camera(children=None):
+    # Shown when the hero gets into the car; the car switcher points it at the chosen car.
     comps = [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1600},
              {"type": "VehicleCameraFollow", "target": "/PlayerCar", "distance": 7, "height": 2.6}]
     x, _, z = CAR_START
-    return o("MainCamera", comps, children, position=(x - 8, 3.2, z), rotation=[12, CAR_YAW, 0], tag="MainCamera")
+    return o("MainCamera", comps, children, position=(x - 8, 3.2, z), rotation=[12, CAR_YAW, 0], tag="MainCamera",
+             active=False)
 
 
 def drive_ui():
@@ -31,6 +52,9 @@ def drive_ui():
         ]),
         UI.button("MenuButton", "MENU", (0, 1), (100, -50), (160, 64),
                   [UI.act("/Flow#SceneLink", "Load", "MainMenu")], UI.PANEL, 26, UI.WHITE),
+        UI.button("RotaionButton", "UPRIGHT", (0, 1), (100, -130), (160, 60), [], UI.PANEL, 22, UI.WHITE),
+        UI.obj("HomeDistance", [UI.rect((0, 1), None, (100, -190), (200, 44)),
+                                UI.text("", 24, UI.WHITE, 4, False, True)]),
     ])
 
 
@@ -47,11 +71,12 @@ def touch_controls():
         pedal("Right", "\u25b6", 44, (0, 0), (230, 90), "#ffffff30", "Horizontal", 1),
         pedal("Brake", "BRAKE", 20, (1, 0), (-340, 90), "#d9443f50", "Vertical", -1),
         pedal("Throttle", "GAS", 24, (1, 0), (-90, 220), "#4fbf5a50", "Vertical", 1),
-    ])
+        UI.button("GetOutButton", "GET OUT", (1, 1), (-120, -150), (200, 70),
+                  [UI.act("/Vehicles#CarSittingSystem", "SitOutButton")], UI.PANEL, 24, UI.WHITE),
+    ], active=False)
 
 
 def player(camera_children=None):
-    return [car(), camera(camera_children),
-            o("Flow", [{"type": "SceneLink"}]),
-            o("Speedometer", [{"type": "SpeedLabel", "label": "/Canvas/DriveUi/SpeedPanel/Speed#Text",
-                               "vehicle": "/PlayerCar"}])]
+    return cars() + [camera(camera_children),
+                     o("Flow", [{"type": "SceneLink"}]),
+                     o("Speedometer", [{"type": "SpeedLabel", "label": "/Canvas/DriveUi/SpeedPanel/Speed#Text"}])]

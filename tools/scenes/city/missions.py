@@ -189,9 +189,10 @@ def race_ui():
     return [clock, ranking]
 
 
-def canvas():
+def canvas(controls=()):
+    """The City's interface; `controls`: the on-foot and bike layers' own (PlayerControls first)."""
     return obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720]}, stretch()],
-               [D.drive_ui(), D.touch_controls(), obj("PlayerControls", [stretch()])] + hud() + race_ui()
+               [D.drive_ui(), D.touch_controls()] + list(controls) + hud() + race_ui()
                + story_windows() + lose_windows())
 
 
@@ -341,11 +342,11 @@ def templates(p):
     }
 
 
-def mission_objects(p, g):
+def mission_objects(p, g, controls=()):
     C.check_plans(g)
     x, z = C.START
     return [
-        canvas(),
+        canvas(controls),
         start_point(p),
         o("NavigationHome", [renderer("cylinder", (3, 70, 3), "#ffb40060", emission="#553a00ff", shadows=False)],
           position=(x, 35, z), active=False),

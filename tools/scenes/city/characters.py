@@ -1,0 +1,295 @@
+"""On foot and in and out of every vehicle: the hero and his dog at home with their cameras,
+the parked motorbike and bicycle (the car and its camera are drive.py's), the vehicle entry
+and exit system with the City's car switcher, the hero and dog swap, and their controls on
+the interface: the joystick and action buttons on foot, the sit buttons, the bike controls,
+the offer panels, the magazine display and the two location markers.
+"""
+import os
+import sys
+
+from .world import o, inst
+from . import drive as DR
+from . import figures as F
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import menus as UI  # noqa: E402
+from menus import rect, image, act, clip  # noqa: E402
+
+# The hero stands on the lawn in front of his house, facing the road; his dog beside him. The
+# motorbike and the bicycle are parked by the drive, the car on the road (drive.py).
+HERO_START = (-262.0, 0.05, -226.0)
+DOG_START = (-259.6, 0.05, -225.2)
+MOTORBIKE_AT = (-247.5, 0.05, -219.0)
+BICYCLE_AT = (-252.0, 0.05, -221.0)
+HERO_LAYER = 0
+
+SYSTEM = "/Vehicles#CarSittingSystem"
+SWAP = "/HeroSwap#LevelManager"
+STAND_IN = "/Vehicles#UnlockStandIn"
+
+PLAYER_UI = "/Canvas/PlayerControls"
+BIKE_UI = "/Canvas/BikeControls"
+
+
+# ---------------------------------------------------------------------------- characters
+
+def character_body(mass, radius, height):
+    return [{"type": "Rigidbody", "mass": mass, "collisionDetection": 1},
+            {"type": "CapsuleCollider", "center": [0, height / 2, 0], "radius": radius, "height": height,
+             "friction": 0}]
+
+
+def hero():
+    comps = character_body(75, 0.3, 1.8) + [
+        {"type": "Animator", "controller": F.hero_controller()},
+        {"type": "AudioSource", "spatialBlend": 0},
+        {"type": "ThirdPersonCharacter", "m_Animator": ".#Animator", "mTS": ".#CorvanSound", "m_JumpPower": 6,
+         "m_GravityMultiplier": 2, "stepOffset": 0.25},
+        {"type": "ThirdPersonUserControl", "playerSitButton": PLAYER_UI + "/SitCarButton",
+         "playerSitBikeButton": PLAYER_UI + "/SitBikeButton",
+         "playerSitBiCycleButton": PLAYER_UI + "/SitBicycleButton"},
+        {"type": "CorvanSound", "corvanAudioSource": ".#AudioSource", "corvanJumpAudioSource": "Voice#AudioSource",
+         "punch": clip("punch"), "shoot": clip("shot"), "jump": clip("jump"), "crouch": clip("crouch"),
+         "bulletParticalEffect": "MuzzleFlash",
+         "bulletParticalEffectPoint": "Model/Hips/Spine/ShoulderR/ElbowR/HandR/Muzzle"},
+    ]
+    model = F.hero_model()
+    add_footsteps(model, ["Hips/HipL/KneeL/FootL", "Hips/HipR/KneeR/FootR"])
+    flash = o("MuzzleFlash", [
+        {"type": "ParticleSystem", "burst": 14, "emissionRate": 0, "lifetime": 0.12, "speed": 3.5, "startSize": 0.16,
+         "endSize": 0.02, "startColor": "#fff3a0ff", "endColor": "#ff7a1000", "direction": [0, 0, 1], "spread": 35,
+         "looping": False, "duration": 0.1},
+        {"type": "Light", "color": "#ffd27aff", "intensity": 3, "range": 6},
+    ], active=False)
+    # The model must stay the first child: sitting in a vehicle hides it.
+    voice = o("Voice", [{"type": "AudioSource", "spatialBlend": 0}])
+    return o(F_NAME_HERO, comps, [model, voice, flash], position=HERO_START, tag="Player")
+
+
+F_NAME_HERO = "ThirdPersonControllerOwn"
+F_NAME_DOG = "ThirdPersonControllerDog"
+
+
+def add_footsteps(model, feet):
+    """A footstep source on each foot, played by the walk and run clips' events."""
+    def find(node, path):
+        for name in path.split("/"):
+            node = next(c for c in node.get("children", []) if c["name"] == name)
+        return node
+    for f in feet:
+        foot = find(model, f)
+        foot.setdefault("components", []).append(
+            {"type": "AudioSource", "clip": clip("footstep"), "volume": 0.35, "spatialBlend": 0})
+
+
+def dog():
+    comps = character_body(25, 0.26, 0.7) + [
+        {"type": "Animator", "controller": F.dog_controller()},
+        {"type": "AudioSource", "spatialBlend": 0},
+        {"type": "ThirdPersonCharacter", "enabled": False, "m_Animator": ".#Animator",
+         "peskoDogSound": ".#PeskoDogSound", "m_JumpPower": 5.5, "m_GravityMultiplier": 2, "stepOffset": 0.22,
+         "dogHead": "Model/Body/Head"},
+        {"type": "ThirdPersonUserControl", "enabled": False},
+        {"type": "PeskoDogSound", "enabled": False, "peskoAudioSource": ".#AudioSource", "jump": clip("dog_jump")},
+        {"type": "DogAnimation", "dog": ".", "animator": ".#Animator", "animationSpeed": 1},
+    ]
+    comps[0]["isKinematic"] = True
+    model = F.dog_model()
+    return o(F_NAME_DOG, comps, [model], position=DOG_START, rotation=[0, -20, 0], tag="Player")
+
+
+def follow_rig(name, target, distance, height, pitch, active=True):
+    """Rig, pivot, arm, camera: the camera is the first child three times down."""
+    cam = o("Camera", [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 1600}],
+            tag="MainCamera")
+    return o(name, [{"type": "CharacterFollowCamera", "target": target, "distance": distance, "height": height,
+                     "pitch": pitch}],
+             [o("Pivot", None, [o("Arm", None, [cam])])], position=HERO_START, active=active)
+
+
+# ---------------------------------------------------------------------------- parked bikes
+
+def parked_bike(template, name, at, yaw, zone_tag, zone_name):
+    """A bike standing still (kinematic, its controller, input and camera off) with a trigger
+    volume round it that shows its sit button to the hero."""
+    set_ = {"Rigidbody.isKinematic": True, "BikeController.enabled": False}
+    if template == "Bicycle":
+        set_["AutoLeveller.enabled"] = False
+    zone = o(zone_name, [{"type": "SphereCollider", "radius": 1.7, "center": [0, 0.9, 0], "isTrigger": True}],
+             tag=zone_tag)
+    # The bike controller finds the riding values below it: the game's key mapping, off until
+    # the hero mounts. Lean follows the steering (the mouse buttons press the on-screen pedals).
+    rider_input = o("RiderInput", [{"type": "Input_Manager", "enabled": False, "combineLeanAndSteering": True,
+                                    "inputSmoothingTime": 0.5}])
+    return inst(template, name, at, [0, yaw, 0], set_, children=[zone, rider_input])
+
+
+def bike_camera(name, target):
+    return o(name, [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.2, "farClipPlane": 1600},
+                    {"type": "BikeCamera", "enabled": False, "target": target, "BikerMan": target + "/Rider",
+                     "distance": 4.6, "height": 1.2, "Angle": 14, "lineOfSightMask": -5}],
+             active=False, tag="MainCamera")
+
+
+# ---------------------------------------------------------------------------- the systems
+
+def system():
+    cars = ["/" + n for n in DR.CAR_NAMES]
+    sitting = {
+        "type": "CarSittingSystem",
+        "myPlayerCamera": "/PlayerCamera", "myCarCamera": "/MainCamera", "myPlayer": "/" + F_NAME_HERO,
+        "myPlayerControllerUi": PLAYER_UI, "myCarControllerUi": "/Canvas/GameControls",
+        "playerSitButton": PLAYER_UI + "/SitCarButton",
+        "screenIndicaterHome": "/Canvas/ScreenIndicatorHome", "screenIndicaterCar": "/Canvas/ScreenIndicatorCar",
+        "gamePlayUi": "/Canvas/DriveUi", "vehicles": cars,
+        "bikeController": "/Motorbike/RiderInput#Input_Manager", "bike": "/Motorbike", "bikeCamera": "/MotorbikeCamera",
+        "bikeUI": BIKE_UI, "bikeRider": "/Motorbike/Rider", "bikeinbUTTON": PLAYER_UI + "/SitBikeButton",
+        "bikeRb_Controller": "/Motorbike#BikeController", "BikeBuyPanel": "/Canvas/BikeBuyPanel",
+        "bikeAudioSource": "/Motorbike#AudioSource", "bikeRB": "/Motorbike#Rigidbody",
+        "bicycleCamera": "/BicycleCamera", "bicycleCoillder": "/Bicycle/SitZone",
+        "bicycleController": "/Bicycle/RiderInput#Input_Manager", "bicycleRB": "/Bicycle#Rigidbody",
+        "bicycleRb_Controller": "/Bicycle#BikeController", "bicycle_AutoLeveling": "/Bicycle#AutoLeveller",
+        "bicycleSitButton": PLAYER_UI + "/SitBicycleButton",
+    }
+    switcher = {"type": "CityVehicleManager", "vehicles": cars, "sharedCamera": "/MainCamera#VehicleCameraFollow"}
+    return o("Vehicles", [switcher, sitting, {"type": "UnlockStandIn"}])
+
+
+def swap():
+    """The swap's mission controller: always on, whatever the mode (the story start point's own
+    controller has no characters and does no swapping)."""
+    return o("HeroSwap", [{"type": "LevelManager", "playerControllerUi": PLAYER_UI,
+                           "heroObject": "/" + F_NAME_HERO, "dogObject": "/" + F_NAME_DOG,
+                           "playerCamera": "/PlayerCamera", "dogCamera": "/DogCamera",
+                           "playerToDogButton": PLAYER_UI + "/DogButton",
+                           "dogToPlayerButton": PLAYER_UI + "/HeroButton",
+                           "actionButtonForPlayer": [PLAYER_UI + "/ShootButton", PLAYER_UI + "/PunchButton",
+                                                     PLAYER_UI + "/CrouchButton", PLAYER_UI + "/Magazine"],
+                           "DogBuyPanel": "/Canvas/DogBuyPanel"}])
+
+
+def shootables():
+    """Crates by the house the hero's shots push about."""
+    out = []
+    for n, (x, z, s) in enumerate(((-244.0, -231.0, 0.9), (-243.2, -229.6, 0.7), (-244.6, -229.4, 0.6))):
+        out.append(o("Crate%d" % (n + 1), [
+            {"type": "MeshRenderer", "mesh": "box", "size": [s, s, s], "color": "#c8a165ff"},
+            {"type": "BoxCollider", "size": [s, s, s]},
+            {"type": "Rigidbody", "mass": 12 * s},
+            {"type": "Shootabble"},
+        ], position=(x, s / 2 + 0.02, z), rotation=[0, 15 * n, 0]))
+    return out
+
+
+def world_objects():
+    return ([hero(), dog(),
+             follow_rig("PlayerCamera", "/" + F_NAME_HERO, 4.6, 1.65, 12),
+             follow_rig("DogCamera", "/" + F_NAME_DOG, 3.2, 0.9, 14, active=False),
+             parked_bike("Motorbike", "Motorbike", MOTORBIKE_AT, 180, "Bike", "SitZone"),
+             parked_bike("Bicycle", "Bicycle", BICYCLE_AT, 180, "bicycle", "SitZone"),
+             bike_camera("MotorbikeCamera", "/Motorbike"), bike_camera("BicycleCamera", "/Bicycle"),
+             system(), swap()] + shootables())
+
+
+# ---------------------------------------------------------------------------- interface
+
+WHITE = UI.WHITE
+SOFT = "#ffffff30"
+
+
+def round_control(name, caption, anchor, pos, size, control, color=SOFT, font=22, extra=None):
+    comps = [rect(anchor, None, pos, (size, size)), image(color, "circle", size / 2, False), control]
+    comps += extra or []
+    return UI.obj(name, comps, [UI.label("Caption", caption, (0.5, 0.5), (0, 0), (size, size), font, "#ffffffd0",
+                                         4, True)])
+
+
+def joystick():
+    handle = UI.obj("Handle", [rect((0.5, 0.5), None, (0, 0), (96, 96)), image("#ffffff90", "circle", 48, False)])
+    return UI.obj("Joystick", [rect((0, 0), None, (170, 170), (230, 230)), image("#ffffff22", "circle", 115, False),
+                               {"type": "FixedJoystick", "handle": "Handle#RectTransform",
+                                "horizontalAxis": "Horizontal", "verticalAxis": "Vertical"}], [handle])
+
+
+def sit_button(name, caption, actions, y):
+    return UI.obj(name, [rect((1, 0.5), None, (-170, y), (260, 78)), image(UI.ACCENT),
+                         {"type": "Button", "onClick": actions}],
+                  [UI.obj("Label", [UI.stretch(), UI.text(caption, 26, "#1b1b1bff", 4, True)])], active=False)
+
+
+def magazine():
+    icons = [UI.obj("Bullet%d" % (i + 1), [rect((0, 0.5), None, (16 + 22 * i, 0), (14, 40)),
+                                           image("#ffcf4aff", "rounded", 5, False)]) for i in range(7)]
+    return UI.obj("Magazine", [rect((1, 1), None, (-110, -150), (180, 56)), image("#16263dcc", "rounded", 12, False),
+                               {"type": "GunBullets"}], icons)
+
+
+def player_controls():
+    return UI.obj("PlayerControls", [UI.stretch()], [
+        joystick(),
+        round_control("JumpButton", "JUMP", (1, 0), (-100, 100), 120, {"type": "OnScreenControl", "button": "Jump"}),
+        round_control("ShootButton", "FIRE", (1, 0), (-240, 90), 110, {"type": "OnScreenControl", "key": "M"},
+                      "#d9443f70", extra=[{"type": "ScaleTiles", "amplitude_A": 0.12}]),
+        round_control("PunchButton", "PUNCH", (1, 0), (-110, 240), 100, {"type": "OnScreenControl", "key": "L"},
+                      "#ffb40060", 19),
+        round_control("CrouchButton", "DUCK", (1, 0), (-250, 225), 84, {"type": "OnScreenControl", "key": "C"},
+                      SOFT, 17),
+        magazine(),
+        round_control("DogButton", "DOG", (0, 1), (70, -150), 96, {"type": "OnScreenControl", "button": "SwapManToDog"},
+                      "#b07a44a0", 22),
+        round_control("HeroButton", "HERO", (0, 1), (70, -150), 96,
+                      {"type": "OnScreenControl", "button": "SwapDogToMan"}, "#2f6db5a0", 20),
+        sit_button("SitCarButton", "GET IN THE CAR", [act(SYSTEM, "SitButton")], 60),
+        sit_button("SitBikeButton", "RIDE THE MOTORBIKE", [act(SYSTEM, "OpenBikePanel")], -30),
+        sit_button("SitBicycleButton", "RIDE THE BICYCLE", [act(SYSTEM, "SitBiCycleButton")], -120),
+    ])
+
+
+def fix_hero_button(ui):
+    for c in ui["children"]:
+        if c["name"] == "HeroButton":
+            c["active"] = False
+    return ui
+
+
+def bike_controls():
+    def pedal(name, caption, anchor, pos, size, key, color=SOFT, font=30):
+        return round_control(name, caption, anchor, pos, size, {"type": "OnScreenControl", "key": key}, color, font)
+    return UI.obj("BikeControls", [UI.stretch()], [
+        pedal("Left", "\u25c0", (0, 0), (90, 100), 120, "LeftArrow", font=44),
+        pedal("Right", "\u25b6", (0, 0), (240, 100), 120, "RightArrow", font=44),
+        pedal("Brake", "BRAKE", (1, 0), (-250, 90), 110, "DownArrow", "#d9443f50", 20),
+        pedal("Throttle", "GAS", (1, 0), (-100, 190), 130, "UpArrow", "#4fbf5a50", 24),
+        pedal("FrontBrake", "FRONT", (1, 0), (-110, 50), 80, "Space", SOFT, 16),
+        pedal("LeanBack", "WHEELIE", (1, 0), (-260, 230), 84, "LeftControl", SOFT, 14),
+        UI.button("GetOffButton", "GET OFF", (1, 1), (-120, -150), (200, 70), [act(SYSTEM, "GetOffBike")],
+                  UI.PANEL, 24, WHITE),
+    ], active=False)
+
+
+def offer_panel(name, title, body, reward, extra=None):
+    kids = [
+        UI.label("Title", title, (0.5, 1), (0, -56), (560, 60), 40, UI.ACCENT, 4, True),
+        UI.label("Body", body, (0.5, 0.5), (0, 20), (560, 90), 26, WHITE),
+        UI.button("WatchButton", "WATCH VIDEO", (0.5, 0), (-120, 70), (240, 78), [act(STAND_IN, reward)],
+                  UI.GREEN, 26, WHITE),
+        UI.button("CloseButton", "CLOSE", (0.5, 0), (140, 70), (200, 78), [act("/Canvas/" + name, "SetActive", False)],
+                  UI.RED, 26, WHITE),
+    ] + (extra or [])
+    return UI.obj(name, [rect((0.5, 0.5), None, (0, 10), (640, 340)), image(UI.PANEL, "rounded", 24)], kids,
+                  active=False)
+
+
+def markers():
+    """The home and car location markers: plain objects here, drawn by the props layer."""
+    return [UI.obj("ScreenIndicatorHome", [rect((0.5, 0.5), None, (0, 0), (64, 64))], active=False),
+            UI.obj("ScreenIndicatorCar", [rect((0.5, 0.5), None, (0, 0), (64, 64))])]
+
+
+def canvas_objects():
+    return [fix_hero_button(player_controls()), bike_controls(),
+            offer_panel("BikeBuyPanel", "MOTORBIKE", "Watch a video to ride the motorbike once.", "RewardBike"),
+            offer_panel("DogBuyPanel", "PLAY THE DOG", "Watch a video to play your dog.", "RewardDog",
+                        [UI.button("BuyButton", "BUY", (1, 1), (-70, -50), (110, 56), [act(SWAP, "BuyDog")],
+                                   UI.BLUE, 22, WHITE)]),
+            ] + markers()
