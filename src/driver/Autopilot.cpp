@@ -11,6 +11,8 @@
 #include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "game/characters/ThirdPersonUserControl.h"
 #include "game/vehicles/DrivenVehicle.h"
 
 namespace citydrive {
@@ -21,6 +23,21 @@ const char* const kHandbrakeAxis = "Jump";
 
 // How far ahead the way is free beside the car, `side` metres to its right (negative: left),
 // at bumper height; `reach` when nothing is in the way.
+// On foot: there within this distance (m); walking, not running, within the second.
+constexpr float kWalkArrive = 0.8f;
+constexpr float kWalkSlowDown = 3.0f;
+constexpr float kWalkPace = 0.5f;  // the stick half-way: the walk
+// Pushing against something (the car it walked up to, a wall) for this long without getting
+// anywhere counts as arrived: it stops pushing.
+constexpr float kWalkBlockedSeconds = 0.6f;
+constexpr float kWalkBlockedDistance = 0.15f;
+
+Vec3 flatUnit(const Vec3& v) {
+    const Vec3 f(v.x, 0, v.z);
+    const float len = glm::length(f);
+    return len > 1e-4f ? f / len : Vec3(0);
+}
+
 float clearAhead(const Transform& car, float side, float reach) {
     const Vec3 origin = car.position() + Vec3(0, 0.6f, 0) + car.right() * side;
     RaycastHit hit;
@@ -31,6 +48,7 @@ float clearAhead(const Transform& car, float side, float reach) {
 
 void Autopilot::driveTo(const Vec3& point) {
     fixedTarget_ = point;
+    walking_ = false;
     plannedTarget_.reset();
     arrived_ = false;
 }
@@ -74,7 +92,64 @@ void Autopilot::plan(Transform& car, const Vec3& target, bool stopThere) {
     plannedTarget_ = target;
 }
 
+Transform* Autopilot::walker() {
+    if (!walkersFound_) {
+        walkersFound_ = true;
+        World::forEachObject([this](GameObject& g) {
+            if (auto* c = g.getComponent<ThirdPersonUserControl>()) walkers_.emplace_back(c);
+        });
+    }
+    for (const Ref<Component>& w : walkers_)
+        if (Component* c = w.get(); c && c->isActiveAndEnabled()) return &c->transform();
+    return nullptr;
+}
+
+void Autopilot::walk(Transform& character, const Vec3& target) {
+    Vec3 to = target - character.position();
+    to.y = 0;
+    const float dist = glm::length(to);
+    Input::setAxisOverride(kHandbrakeAxis, 0);
+    if (dist < kWalkArrive) {
+        arrived_ = true;
+        Input::setAxisOverride(kSteerAxis, 0);
+        Input::setAxisOverride(kDriveAxis, 0);
+        return;
+    }
+    const float dt = Time::fixedDeltaTime();
+    if (glm::length(character.position() - walkCheck_) > kWalkBlockedDistance || !walking_) {
+        walkCheck_ = character.position();
+        walkBlocked_ = 0;
+    } else {
+        walkBlocked_ += dt;
+    }
+    walking_ = true;
+    if (walkBlocked_ > kWalkBlockedSeconds) {
+        arrived_ = true;
+        Input::setAxisOverride(kSteerAxis, 0);
+        Input::setAxisOverride(kDriveAxis, 0);
+        return;
+    }
+    arrived_ = false;
+    const Vec3 way = to / dist;
+    // The stick is read relative to the camera, as the player holds it.
+    const Camera* cam = Camera::main();
+    Vec3 forward = cam ? flatUnit(cam->transform().forward()) : Vec3(0, 0, 1);
+    if (forward == Vec3(0)) forward = cam ? flatUnit(cam->transform().up()) : Vec3(0, 0, 1);
+    const Vec3 right = cam ? flatUnit(cam->transform().right()) : Vec3(1, 0, 0);
+    Vec2 stick(glm::dot(way, right), glm::dot(way, forward));
+    const float len = glm::length(stick);
+    if (len > 1e-4f) stick /= len;
+    stick *= dist > kWalkSlowDown ? 1.0f : kWalkPace;
+    Input::setAxisOverride(kSteerAxis, stick.x);
+    Input::setAxisOverride(kDriveAxis, stick.y);
+}
+
 void Autopilot::fixedUpdate() {
+    if (fixedTarget_)
+        if (Transform* character = walker()) {
+            walk(*character, *fixedTarget_);
+            return;
+        }
     Transform* car = drivenVehicle(vehicle.get());
     if (!car) {
         motion_.reset();

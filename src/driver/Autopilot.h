@@ -11,7 +11,14 @@
 // "car" (one with a VehicleController first). Its speed is read once per physics step (see
 // MotionSpeed in DrivenVehicle.h), so the autopilot needs nothing from the car but its
 // transform and, when it has one, its body.
+//
+// On foot (a character under the player's on-foot control: the hero, or the dog when it is
+// played), `driveTo` walks that character instead, straight at the point, through the same
+// axes as the player's stick: "Vertical" and "Horizontal" relative to the main camera, running
+// until the last few metres and walking the rest; there it lets go of the stick (both at 0)
+// and counts as arrived. `autopilot on` (checkpoints) drives only a car.
 #include <optional>
+#include <vector>
 
 #include "driver/AutopilotDriver.h"
 #include "engine/Component.h"
@@ -47,6 +54,9 @@ protected:
 private:
     void plan(Transform& car, const Vec3& target, bool stopThere);
     void hold();
+    // The character the player walks now, or nullptr (looked up once per scene).
+    Transform* walker();
+    void walk(Transform& character, const Vec3& target);
 
     AutopilotDriver driver_;
     std::optional<Vec3> fixedTarget_;
@@ -56,6 +66,11 @@ private:
     float speed_ = 0;
     bool arrived_ = false;
     bool warnedNoRoads_ = false;
+    std::vector<Ref<Component>> walkers_;
+    bool walkersFound_ = false;
+    bool walking_ = false;
+    Vec3 walkCheck_{0, 0, 0};
+    float walkBlocked_ = 0;
 };
 
 } // namespace citydrive

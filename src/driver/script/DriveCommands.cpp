@@ -1,7 +1,9 @@
 // Commands that drive the city (see docs/scripting.md):
 //   teleport PATH X Y Z [YAW]   moves an object (a car with its physics body) to a point
 //   autopilot on|off            drives the player's car to the shown checkpoint, or stops
-//   autopilot to X Z            drives it to a point on the roads and stops there
+//   autopilot to X Z            drives it to a point on the roads and stops there (on foot:
+//                               walks the hero, or the dog when it is played, to the point)
+//   unlock dog|bike             raises the dog or motorbike unlock, as a paid-out video does
 #include "driver/Autopilot.h"
 #include "driver/Teleport.h"
 #include "driver/script/ScriptCommand.h"
@@ -10,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/WorldBounds.h"
+#include "game/ads/AdMobManager.h"
 
 #include <charconv>
 #include <cmath>
@@ -99,6 +102,24 @@ ScriptStep runAutopilot(const ScriptLine& c, ScriptContext&) {
     return ScriptStep::next();
 }
 
+std::string checkUnlock(const ScriptLine& c) {
+    const std::string& what = c.text(0);
+    return what == "dog" || what == "bike" ? "" : "unlock takes dog or bike";
+}
+
+ScriptStep runUnlock(const ScriptLine& c, ScriptContext&) {
+    // What the ad manager does when a rewarded video pays out: the swap or the mount takes it
+    // on the next frame.
+    if (c.text(0) == "dog") {
+        AdMobManager::whichAds = 1;
+        AdMobManager::dogController = true;
+    } else {
+        AdMobManager::whichAds = 2;
+        AdMobManager::bikeController = true;
+    }
+    return ScriptStep::next();
+}
+
 } // namespace
 
 void addDriveCommands() {
@@ -112,8 +133,11 @@ void addDriveCommands() {
     ScriptCommands::add({"autopilot",
                          {Arg::word("on|off|to"), Arg::word("X").orLeftOut(), Arg::word("Z").orLeftOut()},
                          runAutopilot,
-                         "drives the player's car to the shown checkpoint or to a point, or lets go",
+                         "drives the player's car to the shown checkpoint or to a point (on foot: walks "
+                         "there), or lets go",
                          checkAutopilot});
+    ScriptCommands::add({"unlock", {Arg::word("dog|bike")}, runUnlock,
+                         "raises the dog or motorbike unlock, as a rewarded video that paid out does", checkUnlock});
 }
 
 } // namespace citydrive

@@ -13,7 +13,7 @@ void addCheckCommands();
 // where, expect-near, expect-sound, expect-vibration: where things are, what the player hears
 // and feels (SenseCommands.cpp)
 void addSenseCommands();
-// teleport, autopilot (DriveCommands.cpp)
+// teleport, autopilot, unlock (DriveCommands.cpp)
 void addDriveCommands();
 // say: tells a watcher what is going on, among the demo's narration (NarrationCommands.cpp)
 void addNarrationCommands();
