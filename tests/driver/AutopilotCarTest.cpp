@@ -32,6 +32,8 @@ protected:
         ASSERT_EQ(RoadGraph::provide("Fixture", {{0, 0, 0}, {0, 0, 200}, {150, 0, 200}}, {{0, 1}, {1, 2}}), "");
         loadSceneText(std::string(R"({"objects": [)") + kGround + extra +
                       R"(, {"template": "Car", "name": "PlayerCar", "position": [0, 0.6, 5]}]})");
+        // The player sits in this car: its input gate is open.
+        VehicleStandardInput::carDrive = true;
         step(30); // settles on its wheels
     }
     static void run(const std::string& line) {

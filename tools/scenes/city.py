@@ -50,7 +50,9 @@ def build():
         W.airport(p),
         W.gate(p),
     ]
-    objects += D.player(M.arrows())
+    objects += D.player()
+    # The mission and race arrows, in front of whichever camera is on.
+    objects.append(W.o("ArrowRig", [{"type": "MainCameraMount"}], M.arrows()))
     objects += CH.world_objects()
     objects += M.mission_objects(p, g, CH.canvas_objects())
     return temps, {"scene": "City", "settings": SETTINGS, "objects": objects}, R.road_file(g)

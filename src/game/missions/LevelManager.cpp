@@ -195,6 +195,9 @@ void LevelManager::describe(TypeBuilder<LevelManager>& t) {
 }
 
 void LevelManager::start() {
+    // The swap's own controller (characters, but no start point's trigger: it is always on,
+    // whatever the mode) has no story to set up, and must not hide the race's arrow.
+    if (swaps() && !missions::sphereTrigger(gameObject())) return;
     // Switching the on-foot controls off and on again re-runs their enable step, so they pick
     // up the scene's state afresh.
     missions::setShown(playerControllerUi, false, *this, "playerControllerUi");

@@ -7,6 +7,7 @@
 #include "game/missions/LevelManager.h"
 #include "game/missions/LevelTimer.h"
 #include "game/missions/LevelsWAP.h"
+#include "game/missions/MainCameraMount.h"
 #include "game/missions/Waypoint.h"
 #include "game/missions/WaypointController.h"
 
@@ -21,6 +22,7 @@ void registerMissionTypes() {
     TypeRegistry::add<CheckPointTimer>();
     TypeRegistry::add<HomeRespawn>();
     TypeRegistry::add<LevelsWAP>();
+    TypeRegistry::add<MainCameraMount>();
 }
 
 } // namespace citydrive

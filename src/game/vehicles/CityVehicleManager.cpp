@@ -15,7 +15,9 @@ void CityVehicleManager::start() {
     if (vehicleCount() == 0) return;
     const int index = SavedProgress::selectedCar(vehicleCount());
     selectVehicle(index);
-    if (GameObject* g = vehicles[static_cast<std::size_t>(index)].get()) g->setActive(true);
+    // Only the chosen car stands in the City (the scene shows the first one by default).
+    for (int i = 0; i < vehicleCount(); ++i)
+        if (GameObject* g = vehicles[static_cast<std::size_t>(i)].get()) g->setActive(i == index);
 }
 
 void CityVehicleManager::describe(TypeBuilder<CityVehicleManager>& t) { t.base<VehicleManager>(); }

@@ -10,6 +10,7 @@
 #include "driver/script/Script.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "game/vehicles/CarSittingSystem.h"
 #include "packages/car/VehicleController.h"
 #include "support/TestWorld.h"
 
@@ -49,6 +50,8 @@ protected:
 TEST_P(CityAutopilotTest, GetsBackOntoTheRoadsAndToThePoint) {
     const Start& s = GetParam();
     loadScene("City");
+    // The City starts on foot: the hero gets into the car, as its sit button does.
+    at("/Vehicles")->getComponent<CarSittingSystem>()->SitButton();
     step(10);
     char line[160];
     std::snprintf(line, sizeof line, "teleport /PlayerCar %g %g %g %g", s.at.x, s.at.y, s.at.z, s.yaw);

@@ -23,6 +23,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/vehicles/CarSittingSystem.h"
 #include "packages/car/VehicleController.h"
 #include "support/TestWorld.h"
 
@@ -90,6 +91,14 @@ protected:
         EXPECT_EQ(runner.status(), ScriptRunner::Status::Done) << runner.failure();
         d.print(scriptName);
         return d;
+    }
+
+    // The City starts on foot: the hero gets into the car, as its sit button does.
+    static void getIn() {
+        GameObject* v = at("/Vehicles");
+        ASSERT_TRUE(v && v->getComponent<CarSittingSystem>());
+        v->getComponent<CarSittingSystem>()->SitButton();
+        step(1);
     }
 
     static void runScriptLine(const std::string& line) {
@@ -198,6 +207,7 @@ TEST_P(StoryMissionDrivingTest, IsDrivenFromTheStartPointToCompletionWithinItsTi
     Prefs::setInt("WhichLevel", m.number == 1 ? 0 : m.number); // mission 1 comes with the phone call
     Prefs::setInt("ToatlMoney", 300);
     loadScene("City");
+    getIn();
     runScriptLine("autopilot to -250 -200");
     const std::string first = "/Canvas/" + m.windows[0].substr(0, m.windows[0].find('/'));
     for (int frame = 0; frame < 60 * 20 && !shown(first); ++frame) step(1);

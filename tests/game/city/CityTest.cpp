@@ -15,14 +15,24 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
+#include "game/vehicles/CarSittingSystem.h"
 #include "packages/car/VehicleCameraFollow.h"
+#include "packages/car/VehicleStandardInput.h"
 #include "packages/car/VehicleController.h"
 #include "support/TestWorld.h"
 
 namespace citydrive::test {
 namespace {
 
-class CityTest : public WorldTest {};
+class CityTest : public WorldTest {
+protected:
+    // The City starts on foot: the hero gets into the car, as its sit button does.
+    static void getIn() {
+        GameObject* v = at("/Vehicles");
+        ASSERT_TRUE(v && v->getComponent<CarSittingSystem>());
+        v->getComponent<CarSittingSystem>()->SitButton();
+    }
+};
 
 std::size_t countObjects(Transform& t) {
     std::size_t n = 1;
@@ -57,8 +67,14 @@ TEST_F(CityTest, LoadsWithItsAreasAndASaneObjectCount) {
     EXPECT_NE(World::findWithTag("MainCamera"), nullptr);
 }
 
-TEST_F(CityTest, ThePlayerStartsInTheRealCarUnderTheFollowCamera) {
+TEST_F(CityTest, GettingInPutsThePlayerInTheRealCarUnderTheFollowCamera) {
     loadScene("City");
+    // On foot at first: the car's gate is closed and the car camera is off.
+    EXPECT_FALSE(VehicleStandardInput::carDrive);
+    EXPECT_FALSE(at("/MainCamera")->activeInHierarchy());
+    EXPECT_TRUE(at("/ThirdPersonControllerOwn")->activeInHierarchy());
+    getIn();
+    EXPECT_TRUE(VehicleStandardInput::carDrive);
     GameObject* car = World::findWithTag("car");
     ASSERT_NE(car, nullptr);
     ASSERT_NE(car->getComponent<VehicleController>(), nullptr);
@@ -69,6 +85,7 @@ TEST_F(CityTest, ThePlayerStartsInTheRealCarUnderTheFollowCamera) {
 
     GameObject* camera = World::findWithTag("MainCamera");
     ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->name(), "MainCamera");
     auto* follow = camera->getComponent<VehicleCameraFollow>();
     ASSERT_NE(follow, nullptr);
     EXPECT_EQ(follow->target.get(), &car->transform());
@@ -141,6 +158,7 @@ protected:
 TEST_P(CityDrivingTest, ThrottleAndSteeringDriveTheCarAndTheLabelShowsItsSpeed) {
     const Control& c = GetParam();
     loadScene("City");
+    getIn();
     stepSeconds(1);
     GameObject* car = World::findWithTag("car");
     ASSERT_NE(car, nullptr);
@@ -176,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, CityDrivingTest,
 
 TEST_F(CityTest, OnScreenPedalsRollTheCarWhenLetGoAndTheBrakeStopsItThenBacksItUp) {
     loadScene("City");
+    getIn();
     stepSeconds(1);
     auto* vc = World::findWithTag("car")->getComponent<VehicleController>();
     ASSERT_NE(vc, nullptr);

@@ -20,7 +20,7 @@ TEST_F(CityRaceArrow, TheRaceTurnsTheArrowOverTheCarTowardsItsCheckpoint) {
     Prefs::setInt("Mode", 2);
     loadScene("City");
     stepSeconds(2);
-    GameObject* holder = at("/MainCamera/RaceArrow");
+    GameObject* holder = at("/ArrowRig/RaceArrow");
     ASSERT_NE(holder, nullptr);
     ASSERT_TRUE(holder->activeInHierarchy());
     auto* race = at("/Race/Checkpoints")->getComponent<WaypointController>();
@@ -54,7 +54,7 @@ TEST_F(CityRaceArrow, TheArrowGoesWhenTheRaceIsDoneAndStaysGone) {
         ASSERT_EQ(checkpoint.gameObject().name(), "Waypoint " + std::to_string(n));
         // Until the last checkpoint is passed the arrow is over the car, pointing the way.
         ASSERT_TRUE(race->waypointArrow);
-        EXPECT_EQ(race->waypointArrow->parent(), &at("/MainCamera/RaceArrow")->transform());
+        EXPECT_EQ(race->waypointArrow->parent(), &at("/ArrowRig/RaceArrow")->transform());
         car->transform().setPosition(checkpoint.position() + Vec3(0, 0.8f, 0));
         step(3);
         car->transform().setPosition({0, -50, 0}); // out of the trigger again
@@ -67,7 +67,7 @@ TEST_F(CityRaceArrow, TheArrowGoesWhenTheRaceIsDoneAndStaysGone) {
         stepSeconds(later);
         EXPECT_FALSE(race->waypointArrow);
         EXPECT_EQ(World::find("Waypoint Arrow"), nullptr);
-        EXPECT_EQ(at("/MainCamera/RaceArrow")->transform().childCount(), 0u);
+        EXPECT_EQ(at("/ArrowRig/RaceArrow")->transform().childCount(), 0u);
     }
 }
 
@@ -76,7 +76,7 @@ TEST_F(CityRaceArrow, OutsideTheRaceTheRaceArrowStaysHidden) {
         Prefs::setInt("Mode", mode);
         loadScene("City");
         step(2);
-        GameObject* holder = at("/MainCamera/RaceArrow");
+        GameObject* holder = at("/ArrowRig/RaceArrow");
         ASSERT_NE(holder, nullptr);
         EXPECT_FALSE(holder->activeInHierarchy()) << mode;
     }

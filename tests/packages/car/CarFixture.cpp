@@ -7,6 +7,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "packages/car/VehicleFactory.h"
+#include "packages/car/VehicleStandardInput.h"
 
 namespace citydrive::test {
 namespace {
@@ -37,6 +38,9 @@ void CarTest::SetUp() {
     WorldTest::SetUp();
     Physics::install();
     buildTrack();
+    // The cars here are driven by the player: the car input gate is open (it is closed when the
+    // process starts, and its own tests close it again).
+    VehicleStandardInput::carDrive = true;
 }
 
 void CarTest::freshTrack() {

@@ -1,5 +1,5 @@
 // The standard input: named axes to the four controller inputs, the direction logic of the
-// single throttle control, the input gate hook and the reset key.
+// single throttle control, the car input gate carDrive and the reset key.
 #include "packages/car/VehicleStandardInput.h"
 
 #include "CarFixture.h"
@@ -10,14 +10,10 @@ using namespace citydrive::test;
 
 namespace {
 
-// Opens the protected steps to the test, with a switchable gate.
+// Opens the protected steps to the test; the gate is the real one, carDrive.
 class GatedInput : public VehicleStandardInput {
 public:
-    bool open = true;
     using VehicleStandardInput::mapThrottleAndBrake;
-
-protected:
-    bool inputAllowed() const override { return open; }
 };
 
 class CarInput : public CarTest {
@@ -134,8 +130,8 @@ TEST_F(CarInput, OnTheKeyboardSteeringRampsAndSpacePullsTheHandbrake) {
 TEST_F(CarInput, ClosedGateGivesZeroInputsAndARollingCarCoasts) {
     VehicleController* car = spawn(CarPreset::Coupe, {0, 0, -150});
     ASSERT_GT(accelerateTo(*car, 50), 0);
-    GatedInput* in = attach(*car);
-    in->open = false;
+    attach(*car);
+    VehicleStandardInput::carDrive = false;
     Input::setAxisOverride("Vertical", -1); // the player brakes, but not in this car
     Input::setAxisOverride("Horizontal", 1);
     const float v0 = car->speed();
@@ -144,7 +140,7 @@ TEST_F(CarInput, ClosedGateGivesZeroInputsAndARollingCarCoasts) {
     EXPECT_FLOAT_EQ(car->brakeInput, 0);
     EXPECT_FLOAT_EQ(car->steerInput, 0);
     EXPECT_GT(car->speed(), 0.85f * v0); // it does not brake by itself
-    in->open = true;
+    VehicleStandardInput::carDrive = true;
     step(2);
     EXPECT_FLOAT_EQ(car->brakeInput, 1);
     EXPECT_FLOAT_EQ(car->steerInput, 1);
@@ -153,7 +149,7 @@ TEST_F(CarInput, ClosedGateGivesZeroInputsAndARollingCarCoasts) {
 TEST_F(CarInput, ResetKeyResetsTheCarAtTheNextPhysicsStepEvenWithTheGateClosed) {
     VehicleController* car = spawn(CarPreset::Compact, {0, 0, 0}, 0, 0);
     GatedInput* in = attach(*car);
-    in->open = false;
+    VehicleStandardInput::carDrive = false;
     car->transform().setPositionAndRotation({0, 1.5f, 0}, math::angleAxis(170, {0, 0, 1}));
     stepSeconds(3);
     ASSERT_LT(uprightness(*car), 0.0f);

@@ -25,14 +25,14 @@ def cars():
     """Parked and silent: the car switcher turns the chosen one on, and getting in enables its
     engine sound and upright button."""
     out = []
-    for name, colour, preset in CARS:
+    for n, (name, colour, preset) in enumerate(CARS):
         # The upright reset and distance from home ride on a child (the template is the car
         # package's and has no game component); off until the hero first gets in.
         rotation = o("Rotation", [{"type": "CarRotation", "enabled": False,
                                    "distance": "/Canvas/DriveUi/HomeDistance#RichText", "home": "/HomeArea"}])
         out.append(inst("Car", name, CAR_START, [0, CAR_YAW, 0], {
             "Body/MeshRenderer.color": colour, "VehicleController.preset": preset,
-            "VehicleEngineAudio.enabled": False}, children=[rotation], active=False, tag="car"))
+            "VehicleEngineAudio.enabled": False}, children=[rotation], active=n == 0, tag="car"))
     return out
 
 

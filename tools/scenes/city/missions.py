@@ -265,7 +265,7 @@ def level_manager():
     for n in range(1, 11):
         lm["level%dWayPoint" % n] = "/Missions/Mission%d" % n
     for n in (1, 2, 3, 4, 5, 6, 10):
-        lm["Arrow%d" % n] = "/MainCamera/Arrow%d" % n
+        lm["Arrow%d" % n] = "/ArrowRig/Arrow%d" % n
     for m, (name, *_r) in EXTRAS.items():
         lm["level%dObject" % m] = "/" + name
     for field, name in (("clickButtonAudioClip", "click"), ("popUpButtonAudioClip", "popup")):
@@ -308,7 +308,7 @@ def mode_switch():
     return o("ModeSwitch", [{"type": "ModeObjects",
                              "storyObjects": ["/MissionStart", "/NavigationHome", "/MissionArea"],
                              "checkpointObjects": ["/Race", "/Canvas/RaceClock", "/Canvas/Count",
-                                                           "/MainCamera/RaceArrow"],
+                                                           "/ArrowRig/RaceArrow"],
                              "freeRideObjects": []}])
 
 
