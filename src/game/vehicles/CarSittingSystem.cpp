@@ -176,7 +176,10 @@ Routine CarSittingSystem::CameraHandBack() {
     enable(componentOf<VehicleCameraFollow>(myCarCamera), false);
     co_await waitSeconds(kHandBackSeconds);
     setPlayerCameraEnabled(true);
-    setActive(myPlayerCamera, true);
+    // The dog may have been taken in the meantime: its own camera is on, not the hero's.
+    const GameObject* hero = myPlayer.get();
+    const auto* control = hero ? hero->getComponent<ThirdPersonUserControl>() : nullptr;
+    if (!control || control->enabled()) setActive(myPlayerCamera, true);
     setActive(myCarCamera, false);
 }
 

@@ -11,7 +11,8 @@
 //                 the motorbike (out of the car first; while on the bicycle it waits).
 //   SitButton / SitOutButton           into and out of the car (the camera hands back to the
 //                                      on-foot rig one second after leaving; getting back in
-//                                      before then cancels that hand-back)
+//                                      before then cancels that hand-back, and a swap to the
+//                                      dog before then keeps the dog's camera)
 //   SitBikeButton / OutBikeButton      onto the motorbike (only with its unlock) and off
 //   SitBiCycleButton / OutBiCycleButton  onto the bicycle and off
 // Getting off any vehicle puts the hero beside it, clear of its colliders, never inside.
