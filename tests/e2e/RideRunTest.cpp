@@ -1,0 +1,74 @@
+// End to end through the game binary, on foot and on the bikes: the scripts of
+// tests/fixtures/scripts walk the hero to the bicycle and ride it 200 m and more along a road,
+// and take the motorbike after its unlock, each time getting off again on foot beside the bike.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/Process.h"
+
+namespace citydrive::test {
+namespace {
+
+struct Place {
+    float x = 0, y = 0, z = 0;
+};
+
+RunResult playScript(const TempDir& data, const std::string& name) {
+    return runGame({"--headless", "--seed", "5", "--data-dir", data.path().string(), "--script",
+                    std::string(CITYDRIVE_TEST_FIXTURES) + "/scripts/" + name});
+}
+
+// Every place `where PATH` printed for the path, in order.
+std::vector<Place> placesOf(const std::string& out, const std::string& path) {
+    std::vector<Place> found;
+    std::istringstream lines(out);
+    const std::string head = path + " at ";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(head, 0) != 0) continue;
+        Place p;
+        if (std::sscanf(line.c_str() + head.size(), "%f %f %f", &p.x, &p.y, &p.z) == 3) found.push_back(p);
+    }
+    return found;
+}
+
+float groundDistance(const Place& a, const Place& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+std::string tail(const std::string& s) { return s.substr(s.size() > 3000 ? s.size() - 3000 : 0); }
+
+TEST(RideRunTest, OnFootOntoTheBicycleTwoHundredMetresAlongTheRoadAndOffAgain) {
+    TempDir data;
+    const RunResult r = playScript(data, "bicycle_ride.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.err << "\n" << tail(r.out);
+    const auto bicycle = placesOf(r.out, "/Bicycle");
+    const auto hero = placesOf(r.out, "/ThirdPersonControllerOwn");
+    ASSERT_EQ(bicycle.size(), 2u) << tail(r.out);
+    ASSERT_EQ(hero.size(), 1u) << tail(r.out);
+    EXPECT_GE(groundDistance(bicycle[0], bicycle[1]), 200.0f);
+    EXPECT_NEAR(bicycle[1].z, bicycle[0].z, 3.0f) << "off the road";
+    // Off on foot, beside it.
+    EXPECT_GT(groundDistance(hero[0], bicycle[1]), 0.5f);
+    EXPECT_LT(groundDistance(hero[0], bicycle[1]), 3.0f);
+}
+
+TEST(RideRunTest, TheMotorbikeUnlockMountsTheHeroOnTheNextFrameForARideAndOff) {
+    TempDir data;
+    const RunResult r = playScript(data, "motorbike_unlock.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.err << "\n" << tail(r.out);
+    const auto bike = placesOf(r.out, "/Motorbike");
+    const auto hero = placesOf(r.out, "/ThirdPersonControllerOwn");
+    ASSERT_EQ(bike.size(), 2u) << tail(r.out);
+    ASSERT_EQ(hero.size(), 1u) << tail(r.out);
+    EXPECT_GE(groundDistance(bike[0], bike[1]), 20.0f);
+    EXPECT_GT(groundDistance(hero[0], bike[1]), 0.5f);
+    EXPECT_LT(groundDistance(hero[0], bike[1]), 3.0f);
+}
+
+} // namespace
+} // namespace citydrive::test
