@@ -135,6 +135,11 @@ class _Walk:
             self.fail(where, "an override is \"[child/path/]Type.field\", not \"%s\"" % key)
             return
         type_name, field_name = target.rsplit(".", 1)
+        if type_name == "GameObject":
+            # The object's own header values, which the loader sets like fields.
+            if field_name not in ("active", "tag", "layer", "position", "rotation", "scale"):
+                self.fail(where, "set %s: an object has no field \"%s\"" % (key, field_name))
+            return
         if type_name not in self.r.types:
             self.fail(where, "set %s: unknown component type \"%s\"" % (key, type_name))
             return

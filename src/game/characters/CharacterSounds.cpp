@@ -7,6 +7,8 @@
 
 namespace citydrive {
 namespace {
+constexpr float kFlashSeconds = 0.4f;
+
 void playOnce(const Ref<AudioSource>& source, const AudioClipPtr& clip, const Component& owner, const char* what) {
     AudioSource* s = source.get();
     if (!s || !clip) {
@@ -26,6 +28,8 @@ void CorvanSound::PlayShootSound() {
     if (!effect || !point) return;
     GameObject* flash = World::instantiate(*effect, point->transform().position(), math::identity());
     flash->setActive(true);
+    // A flash lasts a moment: every shot would otherwise leave its effect (and its light) behind.
+    World::destroy(flash, kFlashSeconds);
 }
 
 void CorvanSound::PlayJumpSound() { playOnce(corvanAudioSource, jump, *this, "the jump"); }

@@ -205,6 +205,7 @@ void CarSittingSystem::SitBikeButton() {
     setActive(myPlayerControllerUi, false);
     setActive(bikeUI, true);
     setActive(myPlayer, false);
+    setActive(bikeRider, true);
     setActive(screenIndicaterHome, true);
     setActive(screenIndicaterCar, false);
     AdMobManager::bikeController = false;
@@ -237,6 +238,7 @@ void CarSittingSystem::OutBikeButton() {
         near.z = rider->transform().position().z;
     }
     placeBeside(*motorbike, near);
+    setActive(bikeRider, false);
 }
 
 void CarSittingSystem::SitBiCycleButton() {
@@ -252,6 +254,7 @@ void CarSittingSystem::SitBiCycleButton() {
     setActive(myPlayerControllerUi, false);
     setActive(bikeUI, true);
     setActive(myPlayer, false);
+    setActive(bicycleRider, true);
     setActive(screenIndicaterHome, true);
     setActive(screenIndicaterCar, false);
 }
@@ -274,6 +277,7 @@ void CarSittingSystem::OutBiCycleButton() {
     setActive(myPlayer, true);
     if (GameObject* bicycle = bicycleRB ? &bicycleRB->gameObject() : nullptr) placeBeside(*bicycle, bicycle->transform().position());
     setActive(bicycleCoillder, true);
+    setActive(bicycleRider, false);
 }
 
 void CarSittingSystem::GetOffBike() {
@@ -338,6 +342,7 @@ void CarSittingSystem::describe(TypeBuilder<CarSittingSystem>& t) {
         .field("bicycleRb_Controller", &T::bicycleRb_Controller)
         .field("bicycle_AutoLeveling", &T::bicycle_AutoLeveling)
         .field("bicycleSitButton", &T::bicycleSitButton)
+        .field("bicycleRider", &T::bicycleRider)
         .op("SitButton", &T::SitButton)
         .op("SitOutButton", &T::SitOutButton)
         .op("SitBikeButton", &T::SitBikeButton)

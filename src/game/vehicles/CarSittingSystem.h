@@ -15,7 +15,8 @@
 //                                      dog before then keeps the dog's camera)
 //   SitBikeButton / OutBikeButton      onto the motorbike (only with its unlock) and off
 //   SitBiCycleButton / OutBiCycleButton  onto the bicycle and off
-// Getting off any vehicle puts the hero beside it, clear of its colliders, never inside.
+// Getting off any vehicle puts the hero beside it, clear of its colliders, never inside. A bike's
+// rider figure (the hero riding) shows only while the bike is ridden.
 #include <vector>
 
 #include "engine/Component.h"
@@ -60,8 +61,9 @@ public:
     Ref<Rigidbody> bicycleRB;
     Ref<BikeController> bicycleRb_Controller;
     Ref<AutoLeveller> bicycle_AutoLeveling;
-    // The bicycle's own sit button, hidden when the hero gets off it.
+    // The bicycle's own sit button, hidden when the hero gets off it, and its rider figure.
     Ref<GameObject> bicycleSitButton;
+    Ref<GameObject> bicycleRider;
 
     static constexpr float kHandBackSeconds = 1;
 

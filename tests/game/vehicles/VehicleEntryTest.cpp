@@ -213,6 +213,7 @@ TEST_F(VehicleEntry, TheMotorbikeUnlockMountsTheHeroOnTheNextFrameForOneRide) {
     loadCity();
     GameObject* bike = at("/Motorbike");
     ASSERT_TRUE(bike->getComponent<Rigidbody>()->isKinematic);
+    EXPECT_FALSE(shown("/Motorbike/Rider")) << "a parked motorbike with its rider on";
     system().OpenBikePanel();
     EXPECT_TRUE(shown("/Canvas/BikeBuyPanel"));
     system().SitBikeButton(); // no unlock: nothing
@@ -228,6 +229,7 @@ TEST_F(VehicleEntry, TheMotorbikeUnlockMountsTheHeroOnTheNextFrameForOneRide) {
     EXPECT_TRUE(at("/Motorbike/RiderInput")->getComponent<Input_Manager>()->enabled());
     EXPECT_EQ(mainCamera(), "/MotorbikeCamera");
     EXPECT_TRUE(shown("/Canvas/ScreenIndicatorHome"));
+    EXPECT_TRUE(shown("/Motorbike/Rider"));
 
     const Vec3 start = bike->transform().position();
     Input::setKey(KeyCode::UpArrow, true);
@@ -242,6 +244,7 @@ TEST_F(VehicleEntry, TheMotorbikeUnlockMountsTheHeroOnTheNextFrameForOneRide) {
     EXPECT_FALSE(shown("/MotorbikeCamera"));
     EXPECT_FALSE(shown("/Canvas/BikeControls"));
     EXPECT_GT(bike->transform().up().y, 0.99f) << "parked leaning";
+    EXPECT_FALSE(shown("/Motorbike/Rider"));
     expectBeside(*bike);
     step(1);
     EXPECT_EQ(mainCamera(), "/PlayerCamera/Pivot/Arm/Camera");

@@ -112,7 +112,8 @@ def follow_rig(name, target, distance, height, pitch, active=True):
 def parked_bike(template, name, at, yaw, zone_tag, zone_name):
     """A bike standing still (kinematic, its controller, input and camera off) with a trigger
     volume round it that shows its sit button to the hero."""
-    set_ = {"Rigidbody.isKinematic": True, "BikeController.enabled": False}
+    # Parked: nobody on it (the rider figure is the hero riding, shown when he mounts).
+    set_ = {"Rigidbody.isKinematic": True, "BikeController.enabled": False, "Rider/GameObject.active": False}
     if template == "Bicycle":
         set_["AutoLeveller.enabled"] = False
     zone = o(zone_name, [{"type": "SphereCollider", "radius": 1.7, "center": [0, 0.9, 0], "isTrigger": True}],
@@ -149,7 +150,7 @@ def system():
         "bicycleCamera": "/BicycleCamera", "bicycleCoillder": "/Bicycle/SitZone",
         "bicycleController": "/Bicycle/RiderInput#Input_Manager", "bicycleRB": "/Bicycle#Rigidbody",
         "bicycleRb_Controller": "/Bicycle#BikeController", "bicycle_AutoLeveling": "/Bicycle#AutoLeveller",
-        "bicycleSitButton": PLAYER_UI + "/SitBicycleButton",
+        "bicycleSitButton": PLAYER_UI + "/SitBicycleButton", "bicycleRider": "/Bicycle/Rider",
     }
     switcher = {"type": "CityVehicleManager", "vehicles": cars, "sharedCamera": "/MainCamera#VehicleCameraFollow"}
     return o("Vehicles", [switcher, sitting, {"type": "UnlockStandIn"}])

@@ -253,7 +253,7 @@ def hero_clips():
         rot(ELB_R, [(0, (0, 0, 0))]),
         rot(ARM_L, [(0, (-70, 0, 25)), (0.4, (-70, 0, 25))]),
         rot(ELB_L, [(0, (-45, 0, 0))]),
-    ], loop=False, events=[event(0.0, "PlayShootSound")])
+    ], loop=False, events=[event(0.06, "PlayShootSound")])
     return [idle, walk_clip, run_clip, jump("JumpLeft", LEG_L, LEG_R), jump("JumpRight", LEG_R, LEG_L), crouch,
             punch, shoot]
 
