@@ -310,8 +310,18 @@ void Animator::advance(int layer, Playing& p, double dt) {
     if (!s.state) return;
     p.prevTime = p.time;
     p.time += dt * std::max(0.0f, s.state->speed);
-    if (s.clip) s.clip->fireEvents(gameObject(), p.prevTime, p.time, p.fresh);
+    // Fired once every layer has posed this step (see step()): an event sees the whole pose.
+    if (s.clip) pendingEvents_.push_back(PendingEvents{layer, p.state, p.prevTime, p.time, p.fresh});
     p.fresh = false;
+}
+
+void Animator::firePendingEvents() {
+    // Taken first: an event may step or replace this animator's controller.
+    std::vector<PendingEvents> due;
+    due.swap(pendingEvents_);
+    for (const PendingEvents& e : due)
+        if (const StateRef s = stateRef(e.layer, e.state); s.clip)
+            s.clip->fireEvents(gameObject(), e.from, e.to, e.includeStart);
 }
 
 void Animator::chooseTransition(int layer) {
@@ -425,6 +435,7 @@ void Animator::step(float dt) {
         if (run.current.state != before) advance(l, run.current, 0);
         pose(l);
     }
+    firePendingEvents();
     computeRootMotion(dt);
     deliverRootMotion();
 }

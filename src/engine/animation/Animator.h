@@ -1,7 +1,9 @@
 #pragma once
 // Plays an AnimatorController on its object: parameters set by game code, a state machine per
 // layer, clips that pose objects below the animator and fire events at key times, and root
-// motion from "Forward" and "Turn". Animators step after the late frame steps (FrameLoop.h),
+// motion from "Forward" and "Turn". A step poses every layer first, then fires the step's
+// events in layer order, so that an event sees the whole pose of the step (a shot's muzzle
+// where the raised arm holds it). Animators step after the late frame steps (FrameLoop.h),
 // in game time (or real time with updateMode UnscaledTime), times `speed`.
 //
 // Becoming enabled-and-active starts every layer over in its default state at time 0 (unless
@@ -155,6 +157,14 @@ private:
     std::unordered_map<std::string, int> parameterIndex_;
     std::vector<LayerRun> layers_;
     std::vector<AnimatorState> adHoc_;  // clips played by name without a state
+    struct PendingEvents {
+        int layer;
+        int state;
+        double from, to;
+        bool includeStart;
+    };
+    std::vector<PendingEvents> pendingEvents_;  // events of this step, fired after the pose
+    void firePendingEvents();
     mutable std::vector<std::string> warned_;
     bool compiled_ = false;
     Vec3 deltaPosition_{0, 0, 0};

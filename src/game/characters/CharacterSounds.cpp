@@ -7,7 +7,7 @@
 
 namespace citydrive {
 namespace {
-constexpr float kFlashSeconds = 0.4f;
+constexpr float kFlashSeconds = 0.15f;
 
 void playOnce(const Ref<AudioSource>& source, const AudioClipPtr& clip, const Component& owner, const char* what) {
     AudioSource* s = source.get();

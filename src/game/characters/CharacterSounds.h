@@ -1,6 +1,6 @@
 #pragma once
 // The characters' sounds. The hero's (`CorvanSound`): punch, shot (with a muzzle flash copied
-// at the muzzle, gone 0.4 s later), jump on one source, crouch on a second one that
+// at the muzzle, gone 0.15 s later), jump on one source, crouch on a second one that
 // PlayJumpSoundsTOP stops. The dog's (`PeskoDogSound`): its jump, and a stop. `DogAnimation`
 // only carries the dog's animator and an animation speed for the scene.
 #include "engine/Component.h"

@@ -33,6 +33,15 @@ public:
     }
 };
 
+// Notes where its object's child "Hand" stands when an event calls it.
+class PoseProbe : public Component {
+public:
+    CITYDRIVE_COMPONENT(PoseProbe);
+    std::vector<float> handHeights;
+    void Fire() { handHeights.push_back(transform().child(0)->position().y); }
+    static void describe(TypeBuilder<PoseProbe>& t) { t.op("Fire", &PoseProbe::Fire); }
+};
+
 // Moves itself from the animator's root motion, as a character mover would.
 class MoveTaker : public Component, public AnimatorMoveReceiver {
 public:
@@ -52,6 +61,7 @@ protected:
         WorldTest::SetUp();
         TypeRegistry::add<CountDownProbe>();
         TypeRegistry::add<MoveTaker>();
+        TypeRegistry::add<PoseProbe>();
     }
     static Animator* locomotionAnimator() {
         GameObject* g = World::createObject("Hero");
@@ -108,6 +118,25 @@ TEST_F(AnimatorTest, CountDownClipPlayedByNameCallsItsKeyFramesInGameTime) {
     animator->play("CountDown");
     stepSeconds(0.1);
     EXPECT_EQ(probe->calls.size(), 5u);
+}
+
+TEST_F(AnimatorTest, AnEventSeesTheWholePoseOfItsStepEveryLayerIncluded) {
+    // The second layer raises the hand; the event is on that layer and the first layer lowers
+    // the hand every step: the event sees the hand where the step leaves it.
+    loadSceneText(R"({"objects": [{"name": "Arm", "components": [
+      {"type": "PoseProbe"},
+      {"type": "Animator", "controller": {
+         "clips": [{"name": "Down", "length": 1, "loop": true, "tracks": [{"path": "Hand", "property": "localPosition",
+                     "keys": [{"time": 0, "value": [0, 0, 0]}]}]},
+                   {"name": "Up", "length": 1, "loop": true, "tracks": [{"path": "Hand", "property": "localPosition",
+                     "keys": [{"time": 0, "value": [0, 2, 0]}]}], "events": [{"time": 0.1, "function": "Fire"}]}],
+         "layers": [{"name": "Body", "defaultState": "Down", "states": [{"name": "Down", "clip": "Down"}]},
+                    {"name": "Arms", "defaultState": "Up", "states": [{"name": "Up", "clip": "Up"}]}]}}],
+      "children": [{"name": "Hand"}]}]})");
+    stepSeconds(0.5);
+    const auto& seen = at("/Arm")->getComponent<PoseProbe>()->handHeights;
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FLOAT_EQ(seen[0], 2.0f);
 }
 
 TEST_F(AnimatorTest, LoopingDefaultStateRestartsWhenItsObjectIsShownAgain) {

@@ -56,11 +56,12 @@ def hero():
     model = F.hero_model()
     add_footsteps(model, ["Hips/HipL/KneeL/FootL", "Hips/HipR/KneeR/FootR"])
     flash = o("MuzzleFlash", [
-        {"type": "ParticleSystem", "burst": 14, "emissionRate": 0, "lifetime": 0.12, "speed": 3.5, "startSize": 0.16,
-         "endSize": 0.02, "startColor": "#fff3a0ff", "endColor": "#ff7a1000", "direction": [0, 0, 1], "spread": 35,
+        {"type": "ParticleSystem", "burst": 18, "emissionRate": 0, "lifetime": 0.14, "speed": 2.5, "startSize": 0.22,
+         "endSize": 0.04, "startColor": "#fff6b0ff", "endColor": "#ff8a2000", "direction": [0, 1, 0], "spread": 80,
          "looping": False, "duration": 0.1},
-        {"type": "Light", "color": "#ffd27aff", "intensity": 3, "range": 6},
-    ], active=False)
+        {"type": "Light", "color": "#ffd27aff", "intensity": 1.2, "range": 3.5},
+    ], [o("Glow", [{"type": "MeshRenderer", "mesh": "sphere", "size": [0.16, 0.16, 0.16], "color": "#fff1a8ff",
+                    "emissionColor": "#ffd060ff", "castShadows": False}])], active=False)
     # The model must stay the first child: sitting in a vehicle hides it.
     voice = o("Voice", [{"type": "AudioSource", "spatialBlend": 0}])
     return o(F_NAME_HERO, comps, [model, voice, flash], position=HERO_START, tag="Player")

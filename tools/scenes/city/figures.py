@@ -132,6 +132,7 @@ SP = H + "/Spine"
 ARM_L, ARM_R = SP + "/ShoulderL", SP + "/ShoulderR"
 ELB_L, ELB_R = ARM_L + "/ElbowL", ARM_R + "/ElbowR"
 LEG_L, LEG_R = H + "/HipL", H + "/HipR"
+HAND_R = ELB_R + "/HandR"
 KNEE_L, KNEE_R = LEG_L + "/KneeL", LEG_R + "/KneeR"
 HIPS_Y = 0.96
 
@@ -192,7 +193,7 @@ def hero_clips():
         rot(SP, [(0, (0, 0, 0)), (1.2, (2.5, 0, 0)), (2.4, (0, 0, 0))]),
         rot(ARM_L, [(0, arm_rest_l), (1.2, (2, 0, -8)), (2.4, arm_rest_l)]),
         rot(ARM_R, [(0, arm_rest_r), (1.2, (2, 0, 8)), (2.4, arm_rest_r)]),
-        rot(ELB_L, [(0, (-8, 0, 0))]), rot(ELB_R, [(0, (-8, 0, 0))]),
+        rot(ELB_L, [(0, (-8, 0, 0))]), rot(ELB_R, [(0, (-8, 0, 0))]), rot(HAND_R, [(0, (0, 0, 0))]),
         rot(LEG_L, [(0, (0, 0, 0))]), rot(LEG_R, [(0, (0, 0, 0))]),
         rot(KNEE_L, [(0, (0, 0, 0))]), rot(KNEE_R, [(0, (0, 0, 0))]),
         pos(H, [(0, (0, HIPS_Y, 0))]),
@@ -209,7 +210,7 @@ def hero_clips():
                          (length, (knee, 0, 0))]),
             swing(ARM_L, length, shoulder, -shoulder, rest=(0, 0, -6)),
             swing(ARM_R, length, -shoulder, shoulder, rest=(0, 0, 6)),
-            rot(ELB_L, [(0, (-elbow, 0, 0))]), rot(ELB_R, [(0, (-elbow, 0, 0))]),
+            rot(ELB_L, [(0, (-elbow, 0, 0))]), rot(ELB_R, [(0, (-elbow, 0, 0))]), rot(HAND_R, [(0, (0, 0, 0))]),
             rot(SP, [(0, (lean, 4, 0)), (length / 2, (lean, -4, 0)), (length, (lean, 4, 0))]),
             pos(H, [(0, (0, HIPS_Y, 0)), (q, (0, HIPS_Y + bob, 0)), (2 * q, (0, HIPS_Y, 0)),
                     (3 * q, (0, HIPS_Y + bob, 0)), (length, (0, HIPS_Y, 0))]),
@@ -229,7 +230,7 @@ def hero_clips():
             rot(trail + "/Knee" + trail[-1], [(0, (10, 0, 0)), (0.2, (40, 0, 0))]),
             rot(ARM_L, [(0, (0, 0, -6)), (0.2, (-30, 0, -40))]),
             rot(ARM_R, [(0, (0, 0, 6)), (0.2, (-30, 0, 40))]),
-            rot(ELB_L, [(0, (-20, 0, 0))]), rot(ELB_R, [(0, (-20, 0, 0))]),
+            rot(ELB_L, [(0, (-20, 0, 0))]), rot(ELB_R, [(0, (-20, 0, 0))]), rot(HAND_R, [(0, (0, 0, 0))]),
             rot(SP, [(0, (6, 0, 0))]), pos(H, [(0, (0, HIPS_Y, 0))]),
         ], loop=False)
     crouch = clip("Crouch", 1.0, [
@@ -238,7 +239,7 @@ def hero_clips():
         rot(KNEE_L, [(0, (115, 0, 0))]), rot(KNEE_R, [(0, (115, 0, 0))]),
         rot(SP, [(0, (24, 0, 0))]),
         rot(ARM_L, [(0, (-35, 0, -8))]), rot(ARM_R, [(0, (-35, 0, 8))]),
-        rot(ELB_L, [(0, (-50, 0, 0))]), rot(ELB_R, [(0, (-50, 0, 0))]),
+        rot(ELB_L, [(0, (-50, 0, 0))]), rot(ELB_R, [(0, (-50, 0, 0))]), rot(HAND_R, [(0, (0, 0, 0))]),
     ])
     punch = clip("Punch", 0.45, [
         rot(ARM_R, [(0, (0, 0, 6)), (0.08, (-40, 0, 30)), (0.16, (-88, 0, 4)), (0.3, (-88, 0, 4)),
@@ -246,11 +247,13 @@ def hero_clips():
         rot(ELB_R, [(0, (-10, 0, 0)), (0.08, (-110, 0, 0)), (0.16, (-4, 0, 0)), (0.3, (-4, 0, 0)),
                     (0.45, (-10, 0, 0))]),
         rot(ARM_L, [(0, (-30, 0, -10)), (0.45, (-30, 0, -10))]),
-        rot(ELB_L, [(0, (-100, 0, 0))]),
+        rot(ELB_L, [(0, (-100, 0, 0))]), rot(HAND_R, [(0, (0, 0, 0))]),
     ], loop=False, events=[event(0.14, "PlayPunchSound"), event(0.44, "CharacterPunchOff")])
     shoot = clip("Shoot", 0.4, [
         rot(ARM_R, [(0, (-86, 0, 0)), (0.05, (-100, 0, 0)), (0.12, (-88, 0, 0)), (0.4, (-88, 0, 0))]),
         rot(ELB_R, [(0, (0, 0, 0))]),
+        # The wrist turns the gun level with the raised arm.
+        rot(HAND_R, [(0, (88, 0, 0))]),
         rot(ARM_L, [(0, (-70, 0, 25)), (0.4, (-70, 0, 25))]),
         rot(ELB_L, [(0, (-45, 0, 0))]),
     ], loop=False, events=[event(0.06, "PlayShootSound")])
