@@ -115,6 +115,9 @@ def parked_bike(template, name, at, yaw, zone_tag, zone_name):
     volume round it that shows its sit button to the hero."""
     # Parked: nobody on it (the rider figure is the hero riding, shown when he mounts).
     set_ = {"Rigidbody.isKinematic": True, "BikeController.enabled": False, "Rider/GameObject.active": False}
+    # Dressed as the hero, since it is him riding.
+    for path, colour in rider_clothes():
+        set_["Rider/" + path + "/MeshRenderer.color"] = colour
     if template == "Bicycle":
         set_["AutoLeveller.enabled"] = False
     zone = o(zone_name, [{"type": "SphereCollider", "radius": 1.7, "center": [0, 0.9, 0], "isTrigger": True}],
@@ -124,6 +127,16 @@ def parked_bike(template, name, at, yaw, zone_tag, zone_name):
     rider_input = o("RiderInput", [{"type": "Input_Manager", "enabled": False, "combineLeanAndSteering": True,
                                     "inputSmoothingTime": 0.5}])
     return inst(template, name, at, [0, yaw, 0], set_, children=[zone, rider_input])
+
+
+def rider_clothes():
+    """(path below the rider, colour) of the bike riders' clothes, in the hero's colours."""
+    out = [("Hips/Pelvis", F.TROUSERS), ("Hips/Spine/Chest", F.JACKET)]
+    for side in "LR":
+        out += [("Hips/Spine/UpperArm%s/Mesh" % side, F.JACKET),
+                ("Hips/Spine/UpperArm%s/Forearm%s/Mesh" % (side, side), F.JACKET),
+                ("Hips/Thigh%s/Mesh" % side, F.TROUSERS), ("Hips/Thigh%s/Shin%s/Mesh" % (side, side), F.TROUSERS)]
+    return out
 
 
 def bike_camera(name, target):
@@ -241,9 +254,10 @@ def player_controls():
                       "#b07a44a0", 22),
         round_control("HeroButton", "HERO", (0, 1), (70, -150), 96,
                       {"type": "OnScreenControl", "button": "SwapDogToMan"}, "#2f6db5a0", 20),
-        sit_button("SitCarButton", "GET IN THE CAR", [act(SYSTEM, "SitButton")], 60),
-        sit_button("SitBikeButton", "RIDE THE MOTORBIKE", [act(SYSTEM, "OpenBikePanel")], -30),
-        sit_button("SitBicycleButton", "RIDE THE BICYCLE", [act(SYSTEM, "SitBiCycleButton")], -120),
+        # Above the action buttons; the car and the bicycle are never side by side, so they share.
+        sit_button("SitCarButton", "GET IN THE CAR", [act(SYSTEM, "SitButton")], 110),
+        sit_button("SitBikeButton", "RIDE THE MOTORBIKE", [act(SYSTEM, "OpenBikePanel")], 20),
+        sit_button("SitBicycleButton", "RIDE THE BICYCLE", [act(SYSTEM, "SitBiCycleButton")], 110),
     ])
 
 
