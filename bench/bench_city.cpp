@@ -1,6 +1,8 @@
 // City figures: loading the "City" scene (file to first frame), and the frame cost of the city
-// in story mode with the autopilot driving the player's car along the roads, headless and
-// drawn in a 1280x720 window (run that one under xvfb-run; without a display it is skipped).
+// in story mode with the autopilot driving the player's car along the roads (the hero got in
+// through vehicle entry), headless and drawn in a 1280x720 window (run that one under
+// xvfb-run; without a display it is skipped); and headless on foot: the hero walking about
+// the home with the dog, the parked car, motorbike and bicycle and everything else awake.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,6 +19,7 @@
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
+#include "game/vehicles/CarSittingSystem.h"
 #include "packages/car/VehicleController.h"
 #include "platform/PlatformDriver.h"
 
@@ -58,8 +61,11 @@ BENCHMARK(BM_LoadCityScene)->Unit(benchmark::kMillisecond);
 // The autopilot driving the city's physics car round the block grid, corner after corner.
 class GridDrive {
 public:
-    // After the City scene's first frame; false when its car is not a physics car.
+    // After the City scene's first frame; false when its car is not a physics car. The City
+    // starts on foot: the hero gets into the car first.
     bool start() {
+        if (GameObject* v = World::activeScene().findPath("/Vehicles"))
+            if (auto* sitting = v->getComponent<CarSittingSystem>()) sitting->SitButton();
         GameObject* car = World::findWithTag("car");
         controller_ = car ? car->getComponent<VehicleController>() : nullptr;
         if (!controller_) return false;
@@ -112,6 +118,27 @@ void BM_CityFrameDriving(benchmark::State& state) {
     Engine::resetAll();
 }
 BENCHMARK(BM_CityFrameDriving)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// One headless frame of the city on foot: the hero walks (the autopilot at his stick) between
+// four points of the home lawn, round the parked motorbike and bicycle, with the dog, the parked
+// car and the rest of the city awake.
+void BM_CityFrameOnFoot(benchmark::State& state) {
+    freshGame(1);
+    SceneManager::loadSceneNow("City");
+    FrameLoop::runFrame(1.0f / 60);
+    static constexpr Vec3 kPoints[] = {{-262, 0, -212}, {-236, 0, -212}, {-236, 0, -228}, {-262, 0, -228}};
+    auto* pilot = World::createObject("Autopilot")->addComponent<Autopilot>();
+    int next = 0;
+    pilot->driveTo(kPoints[0]);
+    for (int i = 0; i < 120; ++i) FrameLoop::runFrame(1.0f / 60);
+    for (auto _ : state) {
+        if (pilot->arrived()) pilot->driveTo(kPoints[++next % 4]);
+        FrameLoop::runFrame(1.0f / 60);
+    }
+    state.counters["points"] = next;
+    Engine::resetAll();
+}
+BENCHMARK(BM_CityFrameOnFoot)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The same drive drawn in a window at 1280x720 under the follow camera, frames as fast as
 // they go (no vsync), each a game step of 1/60 s.

@@ -132,7 +132,7 @@ void Autopilot::walk(Transform& character, const Vec3& target) {
     arrived_ = false;
     const Vec3 way = to / dist;
     // The stick is read relative to the camera, as the player holds it.
-    const Camera* cam = Camera::main();
+    const Camera* cam = Camera::main(camera_);
     Vec3 forward = cam ? flatUnit(cam->transform().forward()) : Vec3(0, 0, 1);
     if (forward == Vec3(0)) forward = cam ? flatUnit(cam->transform().up()) : Vec3(0, 0, 1);
     const Vec3 right = cam ? flatUnit(cam->transform().right()) : Vec3(1, 0, 0);

@@ -22,6 +22,7 @@
 
 #include "driver/AutopilotDriver.h"
 #include "engine/Component.h"
+#include "engine/render/Camera.h"
 #include "game/vehicles/DrivenVehicle.h"
 
 namespace citydrive {
@@ -71,6 +72,7 @@ private:
     bool walking_ = false;
     Vec3 walkCheck_{0, 0, 0};
     float walkBlocked_ = 0;
+    Ref<Camera> camera_;
 };
 
 } // namespace citydrive

@@ -41,6 +41,7 @@ def build():
     g = R.build_graph()
     temps = W.templates(p)
     temps.update(M.templates(p))
+    temps.update(CH.templates())
     objects = [
         W.ground(p),
         W.road_pieces(p, g),

@@ -27,6 +27,13 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+Camera* Camera::main(Ref<Camera>& last) {
+    if (Camera* c = last.get(); c && c->isActiveAndEnabled() && c->gameObject().compareTag("MainCamera")) return c;
+    Camera* c = main();
+    last = c;
+    return c;
+}
+
 Mat4 Camera::viewMatrix() const {
     // Position and rotation only: a scaled camera object must not squash the picture.
     const Mat4 world = glm::translate(Mat4(1), transform().position()) * glm::mat4_cast(transform().rotation());

@@ -25,6 +25,9 @@ public:
 
     // The camera of an object tagged "MainCamera", or nullptr.
     static Camera* main();
+    // The same, without walking the scene while `last` (the one found before) is still a live
+    // main camera: for callers that ask every physics step. `last` is updated.
+    static Camera* main(Ref<Camera>& last);
     static const std::vector<Camera*>& all();
 
     // World to eye space: x right, y up, z forward (depth in metres).

@@ -71,6 +71,7 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
     turn();
     if (m_IsGrounded) groundedMovement(crouch, jump);
     else airborneMovement();
+    headroomChecked_ = false;
     scaleCapsuleForCrouching(crouch);
     preventStandingInLowHeadroom();
     updateAnimator(move);
@@ -108,14 +109,20 @@ void ThirdPersonCharacter::airborneMovement() {
     }
 }
 
-bool ThirdPersonCharacter::headroomBlocked() const {
+bool ThirdPersonCharacter::headroomBlocked() {
+    // Standing up and staying crouched under a low ceiling ask the same question in one step,
+    // from the same place: the sweep is made once.
+    if (headroomChecked_) return headroomBlocked_;
+    headroomChecked_ = true;
+    headroomBlocked_ = false;
     const CapsuleCollider* c = capsule();
     const Rigidbody* rb = body();
     if (!c || !rb) return false;
     const float r = c->radius * kHalf;
     RaycastHit hit;
-    return Physics::sphereCast(rb->position() + Vec3(0, r, 0), r, Vec3(0, 1, 0), m_CapsuleHeight - r, layers::kAllLayers,
-                               hit, QueryTriggerInteraction::Ignore, rb);
+    headroomBlocked_ = Physics::sphereCast(rb->position() + Vec3(0, r, 0), r, Vec3(0, 1, 0), m_CapsuleHeight - r,
+                                           layers::kAllLayers, hit, QueryTriggerInteraction::Ignore, rb);
+    return headroomBlocked_;
 }
 
 void ThirdPersonCharacter::scaleCapsuleForCrouching(bool crouch) {

@@ -71,9 +71,12 @@ private:
     void airborneMovement();
     void scaleCapsuleForCrouching(bool crouch);
     void preventStandingInLowHeadroom();
-    bool headroomBlocked() const;
+    bool headroomBlocked();
     void updateAnimator(const Vec3& move);
     void playJumpSound();
+
+    bool headroomChecked_ = false;
+    bool headroomBlocked_ = false;
 };
 
 } // namespace citydrive

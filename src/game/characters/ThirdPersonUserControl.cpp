@@ -37,9 +37,12 @@ void ThirdPersonUserControl::start() {
     else Log::warning("Warning: no main camera found. Third person character needs a Camera tagged \"MainCamera\", for camera-relative controls.");
 }
 
-GameObject* ThirdPersonUserControl::camera() const {
+GameObject* ThirdPersonUserControl::camera() {
     // The main camera changes with the rig that is shown (on foot, car, bikes): the live one.
-    if (Camera* c = Camera::main()) return &c->gameObject();
+    if (Camera* c = Camera::main(mainCamera_)) {
+        m_Cam = &c->gameObject();
+        return m_Cam.get();
+    }
     return m_Cam.get();
 }
 
@@ -49,7 +52,7 @@ void ThirdPersonUserControl::update() {
 }
 
 void ThirdPersonUserControl::Shoot() {
-    const Camera* cam = Camera::main();
+    const Camera* cam = Camera::main(mainCamera_);
     const Vec2 screen = Canvas::screenSize();
     const Vec2 centre(std::floor(screen.x / 2), std::floor(screen.y / 2));
     GunBullets* magazine = GunBullets::gunBullet.get();

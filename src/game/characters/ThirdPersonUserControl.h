@@ -16,6 +16,7 @@
 // only the hero shows buttons.
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/render/Camera.h"
 
 namespace citydrive {
 
@@ -54,7 +55,9 @@ private:
     bool isHero() const;
     void solidContact(const Collision& c, bool shown);
     void triggerContact(const Collider& other, bool shown);
-    GameObject* camera() const;
+    GameObject* camera();
+
+    Ref<Camera> mainCamera_;
 };
 
 } // namespace citydrive

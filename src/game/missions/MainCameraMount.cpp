@@ -6,7 +6,7 @@
 namespace citydrive {
 
 void MainCameraMount::onGui() {
-    if (const Camera* cam = Camera::main()) {
+    if (const Camera* cam = Camera::main(camera_)) {
         const Transform& t = cam->transform();
         transform().setPositionAndRotation(t.position(), t.rotation());
     }

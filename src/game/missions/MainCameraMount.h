@@ -5,6 +5,7 @@
 // the late frame steps (where the cameras move) whatever their order, and before drawing. The mission and race arrows hang on it, so that they are in
 // view whether the car camera, the on-foot camera or a bike camera is on.
 #include "engine/Component.h"
+#include "engine/render/Camera.h"
 
 namespace citydrive {
 
@@ -14,6 +15,9 @@ public:
     static void describe(TypeBuilder<MainCameraMount>&) {}
 
     void onGui() override;
+
+private:
+    Ref<Camera> camera_;
 };
 
 } // namespace citydrive

@@ -45,9 +45,8 @@ def hero():
         {"type": "AudioSource", "spatialBlend": 0},
         {"type": "ThirdPersonCharacter", "m_Animator": ".#Animator", "mTS": ".#CorvanSound", "m_JumpPower": 6,
          "m_GravityMultiplier": 2, "stepOffset": 0.25},
-        {"type": "ThirdPersonUserControl", "playerSitButton": PLAYER_UI + "/SitCarButton",
-         "playerSitBikeButton": PLAYER_UI + "/SitBikeButton",
-         "playerSitBiCycleButton": PLAYER_UI + "/SitBicycleButton"},
+        # Its sit buttons are the scene's: the City's instance sets them.
+        {"type": "ThirdPersonUserControl"},
         {"type": "CorvanSound", "corvanAudioSource": ".#AudioSource", "corvanJumpAudioSource": "Voice#AudioSource",
          "punch": clip("punch"), "shoot": clip("shot"), "jump": clip("jump"), "crouch": clip("crouch"),
          "bulletParticalEffect": "MuzzleFlash",
@@ -64,7 +63,7 @@ def hero():
                     "emissionColor": "#ffd060ff", "castShadows": False}])], active=False)
     # The model must stay the first child: sitting in a vehicle hides it.
     voice = o("Voice", [{"type": "AudioSource", "spatialBlend": 0}])
-    return o(F_NAME_HERO, comps, [model, voice, flash], position=HERO_START, tag="Player")
+    return o("Hero", comps, [model, voice, flash], tag="Player")
 
 
 F_NAME_HERO = "ThirdPersonControllerOwn"
@@ -96,7 +95,20 @@ def dog():
     ]
     comps[0]["isKinematic"] = True
     model = F.dog_model()
-    return o(F_NAME_DOG, comps, [model], position=DOG_START, rotation=[0, -20, 0], tag="Player")
+    return o("Dog", comps, [model], tag="Player")
+
+
+def templates():
+    """The hero and the dog as templates ("Hero", "Dog"), so that they can stand anywhere."""
+    return {"Hero": hero(), "Dog": dog()}
+
+
+def characters():
+    sits = {"ThirdPersonUserControl.playerSitButton": PLAYER_UI + "/SitCarButton",
+            "ThirdPersonUserControl.playerSitBikeButton": PLAYER_UI + "/SitBikeButton",
+            "ThirdPersonUserControl.playerSitBiCycleButton": PLAYER_UI + "/SitBicycleButton"}
+    return [inst("Hero", F_NAME_HERO, HERO_START, None, sits),
+            inst("Dog", F_NAME_DOG, DOG_START, [0, -20, 0])]
 
 
 def follow_rig(name, target, distance, height, pitch, active=True):
@@ -197,7 +209,7 @@ def shootables():
 
 
 def world_objects():
-    return ([hero(), dog(),
+    return (characters() + [
              follow_rig("PlayerCamera", "/" + F_NAME_HERO, 4.6, 1.65, 12),
              follow_rig("DogCamera", "/" + F_NAME_DOG, 3.2, 0.9, 14, active=False),
              parked_bike("Motorbike", "Motorbike", MOTORBIKE_AT, 180, "Bike", "SitZone"),
