@@ -150,7 +150,7 @@ void Autopilot::fixedUpdate() {
             walk(*character, *fixedTarget_);
             return;
         }
-    Transform* car = drivenVehicle(vehicle.get());
+    Transform* car = drivenVehicle(vehicle.get(), lastFound_);
     if (!car) {
         motion_.reset();
         lastVehicle_ = nullptr;

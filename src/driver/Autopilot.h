@@ -73,6 +73,7 @@ private:
     Vec3 walkCheck_{0, 0, 0};
     float walkBlocked_ = 0;
     Ref<Camera> camera_;
+    Ref<Transform> lastFound_;
 };
 
 } // namespace citydrive

@@ -223,14 +223,25 @@ float AnimationClip::duration() const {
 }
 
 void AnimationClip::apply(Transform& root, double time, float weight) const {
+    std::vector<Ref<Transform>> targets;
+    apply(root, time, weight, targets);
+}
+
+void AnimationClip::apply(Transform& root, double time, float weight, std::vector<Ref<Transform>>& targets) const {
     if (tracks.empty() || weight <= 0) return;
     const float w = std::min(weight, 1.0f);
     const double len = duration();
     double t = time;
     if (len > 0) t = loop ? std::fmod(std::max(0.0, time), len) : std::min(time, len);
     const float ft = static_cast<float>(t);
-    for (const auto& track : tracks) {
-        Transform* target = track.path.path.empty() ? &root : root.find(track.path.path);
+    if (targets.size() != tracks.size()) targets.assign(tracks.size(), Ref<Transform>());
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const auto& track = tracks[i];
+        Transform* target = targets[i].get();
+        if (!target) {
+            target = track.path.path.empty() ? &root : root.find(track.path.path);
+            targets[i] = target;
+        }
         if (!target) continue; // the object was removed since the scene was loaded
         const Vec3 v = track.sample(ft);
         switch (track.property) {

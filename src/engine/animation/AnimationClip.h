@@ -125,6 +125,9 @@ struct AnimationClip {
     // otherwise). Objects are looked up below `root` by path. With `weight` below 1 the pose is
     // blended from the objects' current values (the active flag switches at half weight).
     void apply(Transform& root, double time, float weight = 1) const;
+    // The same, with the tracks' objects found once: `targets` (one per track, filled on first
+    // use and again for an object that has gone) is kept by the caller between steps.
+    void apply(Transform& root, double time, float weight, std::vector<Ref<Transform>>& targets) const;
     // Fires, in order, the events whose time lies in (from, to] of the clip's own time line
     // (both in state time: looping clips fire again on every pass). With `includeStart` an event
     // exactly at `from` fires too (the first evaluation of a state).

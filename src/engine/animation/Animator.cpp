@@ -59,8 +59,11 @@ void Animator::setController(AnimatorController c) {
     restartLayers();
 }
 
+std::vector<Ref<Transform>>& Animator::targetsOf(const AnimationClip& clip) { return clipTargets_[&clip]; }
+
 void Animator::compile() {
     compiled_ = true;
+    clipTargets_.clear();
     if (const std::string problem = controller.validate(); !problem.empty())
         Log::error("Animator on " + gameObject().path() + ": " + problem);
     values_.assign(controller.parameters.size(), Value{});
@@ -361,11 +364,11 @@ void Animator::pose(int layer) {
                                   : 1.0f;
     Transform& root = transform();
     const StateRef cur = stateRef(layer, run.current.state);
-    if (cur.clip) cur.clip->apply(root, run.current.time, layerWeight);
+    if (cur.clip) cur.clip->apply(root, run.current.time, layerWeight, targetsOf(*cur.clip));
     if (run.next.state >= 0) {
         const StateRef nxt = stateRef(layer, run.next.state);
         const float w = run.fadeDuration > 0 ? std::clamp(run.fadeElapsed / run.fadeDuration, 0.0f, 1.0f) : 1.0f;
-        if (nxt.clip) nxt.clip->apply(root, run.next.time, layerWeight * w);
+        if (nxt.clip) nxt.clip->apply(root, run.next.time, layerWeight * w, targetsOf(*nxt.clip));
     }
 }
 

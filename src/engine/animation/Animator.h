@@ -164,6 +164,9 @@ private:
         bool includeStart;
     };
     std::vector<PendingEvents> pendingEvents_;  // events of this step, fired after the pose
+    // The objects each clip's tracks pose, found once (by clip, for the controller compiled).
+    std::unordered_map<const AnimationClip*, std::vector<Ref<Transform>>> clipTargets_;
+    std::vector<Ref<Transform>>& targetsOf(const AnimationClip& clip);
     void firePendingEvents();
     mutable std::vector<std::string> warned_;
     bool compiled_ = false;

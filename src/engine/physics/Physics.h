@@ -65,11 +65,15 @@ public:
     static std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                                               int layerMask = layers::kDefaultRaycastLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    // The same, passing through the colliders of `ignore` untested (a character probing the
+    // ground from inside its own capsule).
+    static std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                                              QueryTriggerInteraction triggers, const Rigidbody* ignore);
     // Sweeps a sphere of `radius` from `origin`; the hit distance is how far its centre travelled.
     static bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, int layerMask,
                            RaycastHit& hit, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
-    // The same, passing through the colliders of `ignore` (a character sweeping from inside
-    // its own capsule).
+    // The same, passing through the colliders of `ignore` untested (a character sweeping from
+    // inside its own capsule).
     static bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, int layerMask,
                            RaycastHit& hit, QueryTriggerInteraction triggers, const Rigidbody* ignore);
     // Colliders touching or inside a sphere (each once).

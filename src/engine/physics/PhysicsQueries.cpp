@@ -22,12 +22,15 @@ constexpr float kMaxQueryDistance = 1e5f;
 struct QueryFilter {
     int layerMask = layers::kDefaultRaycastLayers;
     bool triggers = false;
+    // A body the query passes through untested (a character probing from inside itself).
+    const physics_detail::BodyProxy* skip = nullptr;
 
     // Per Bullet object: triggers (no contact response) only when asked for, and never a
     // body without solid colliders. The layer is checked per collider once the hit is known.
     bool accepts(const btCollisionObject* obj) const {
         const auto* tag = static_cast<const ObjectTag*>(obj->getUserPointer());
         if (!tag) return false;
+        if (skip && tag->body == skip) return false;
         if (tag->body) return !tag->body->children.empty();
         return tag->collider && (triggers || !tag->collider->trigger);
     }
@@ -105,17 +108,14 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         const btVector3 normal = normalInWorldSpace
                                      ? r.m_hitNormalLocal
                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        RaycastHit h = makeHit(c, r.m_hitPointLocal, normal, r.m_hitFraction * (to_ - from_).length(),
-                               triangleOf(r.m_hitCollisionObject, r.m_localShapeInfo));
-        if (ignore && h.rigidbody == ignore) return m_closestHitFraction;
-        hit = h;
+        hit = makeHit(c, r.m_hitPointLocal, normal, r.m_hitFraction * (to_ - from_).length(),
+                      triangleOf(r.m_hitCollisionObject, r.m_localShapeInfo));
         found = true;
         m_closestHitFraction = r.m_hitFraction;
         return r.m_hitFraction;
     }
     btVector3 from_, to_;
     QueryFilter f_;
-    const Rigidbody* ignore = nullptr;
     bool found = false;
     RaycastHit hit;
 };
@@ -173,7 +173,13 @@ bool Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistan
 
 std::vector<RaycastHit> Physics::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
                                             QueryTriggerInteraction triggers) {
-    RayCallback cb(QueryFilter{layerMask, triggers == QueryTriggerInteraction::Collide}, true);
+    return raycastAll(origin, direction, maxDistance, layerMask, triggers, nullptr);
+}
+
+std::vector<RaycastHit> Physics::raycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers, const Rigidbody* ignore) {
+    RayCallback cb(QueryFilter{layerMask, triggers == QueryTriggerInteraction::Collide, ignore ? ignore->proxy() : nullptr},
+                   true);
     castRay(origin, direction, maxDistance, cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return std::move(cb.hits);
@@ -193,8 +199,8 @@ bool Physics::sphereCast(const Vec3& origin, float radius, const Vec3& direction
     const btTransform from(btQuaternion::getIdentity(), toBt(origin));
     const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * dist));
     btSphereShape sphere(radius);
-    SweepCallback cb(from.getOrigin(), to.getOrigin(), QueryFilter{layerMask, triggers == QueryTriggerInteraction::Collide});
-    cb.ignore = ignore;
+    SweepCallback cb(from.getOrigin(), to.getOrigin(),
+                     QueryFilter{layerMask, triggers == QueryTriggerInteraction::Collide, ignore ? ignore->proxy() : nullptr});
     readyWorld().world->convexSweepTest(&sphere, from, to, cb);
     if (!cb.found) return false;
     hit = cb.hit;

@@ -8,7 +8,7 @@
 namespace citydrive {
 
 void SpeedLabel::fixedUpdate() {
-    if (Transform* car = drivenVehicle(vehicle.get())) motion_.sample(*car, Time::fixedDeltaTime());
+    if (Transform* car = drivenVehicle(vehicle.get(), lastFound_)) motion_.sample(*car, Time::fixedDeltaTime());
     else motion_.reset();
 }
 

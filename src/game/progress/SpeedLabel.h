@@ -24,6 +24,7 @@ protected:
 
 private:
     MotionSpeed motion_;
+    Ref<Transform> lastFound_;
 };
 
 } // namespace citydrive

@@ -16,6 +16,17 @@ Transform* drivenVehicle(Transform* preferred) {
     return fallback ? &fallback->transform() : nullptr;
 }
 
+Transform* drivenVehicle(Transform* preferred, Ref<Transform>& last) {
+    if (preferred && preferred->gameObject().activeInHierarchy()) return preferred;
+    if (Transform* t = last.get()) {
+        const GameObject& g = t->gameObject();
+        if (g.activeInHierarchy() && g.compareTag("car") && g.getComponent("VehicleController")) return t;
+    }
+    Transform* found = drivenVehicle(nullptr);
+    last = found && found->gameObject().getComponent("VehicleController") ? found : nullptr;
+    return found;
+}
+
 namespace {
 // Faster than any vehicle goes (540 km/h): a move like that was a teleport, not driving.
 constexpr float kJumpSpeed = 150;

@@ -34,7 +34,9 @@ Vec3 CharacterMover::feet() const {
 
 bool CharacterMover::groundRay(const Vec3& origin, float length, Vec3& point, Vec3& normal) const {
     const Rigidbody* own = body();
-    for (const RaycastHit& hit : Physics::raycastAll(origin, Vec3(0, -1, 0), length)) {
+    // Its own capsule is passed through untested (the probes start inside it).
+    for (const RaycastHit& hit : Physics::raycastAll(origin, Vec3(0, -1, 0), length, layers::kDefaultRaycastLayers,
+                                                     QueryTriggerInteraction::Ignore, own)) {
         if (own && hit.rigidbody == own) continue;
         if (hit.gameObject() == &gameObject()) continue;
         point = hit.point;
@@ -55,6 +57,7 @@ void CharacterMover::checkGround() {
     const float minUp = std::cos(std::clamp(maxSlopeAngle, 0.0f, 89.0f) * math::kDeg2Rad);
     float best = -1e9f;
     for (const Vec3& o : offsets) {
+        const bool middle = &o == &offsets[0];
         Vec3 p, n;
         if (!groundRay(base + o, kProbeLift + groundCheckDistance, p, n) || n.y < minUp) continue;
         // The highest ground under the capsule carries it.
@@ -63,6 +66,9 @@ void CharacterMover::checkGround() {
             groundNormal_ = n;
             grounded_ = true;
         }
+        // Ground under the middle is enough to stand on: the other probes are for standing on
+        // an edge (the middle over a drop), and higher ground beside is the step-up's to find.
+        if (middle) return;
     }
 }
 
@@ -95,7 +101,8 @@ void CharacterMover::stepUp(Rigidbody& rb, const Vec3& direction) {
     const Vec3 foot = feet();
     const Vec3 over = foot + Vec3(0, stepOffset + 0.05f, 0);
     // Room above the step for the body to move on.
-    for (const RaycastHit& h : Physics::raycastAll(over, direction, radius + 0.15f))
+    for (const RaycastHit& h : Physics::raycastAll(over, direction, radius + 0.15f, layers::kDefaultRaycastLayers,
+                                                   QueryTriggerInteraction::Ignore, &rb))
         if (h.rigidbody != &rb && h.gameObject() != &gameObject()) return;
     Vec3 p, n;
     if (!groundRay(over + direction * (radius + 0.05f), stepOffset + 0.05f, p, n)) return;

@@ -6,8 +6,9 @@
 // grounded, keeping the vertical speed. In the air it adds (`gravityMultiplier` - 1) x gravity.
 //
 // Ground: rays down from 0.1 above the feet (the bottom of the capsule), `groundCheckDistance`
-// below them, through the centre and four points around it, skipping its own colliders; the
-// ground counts when its slope is at most `maxSlopeAngle`.
+// below them, through the centre, and when there is no ground under the centre four points
+// around it (standing on an edge), passing through its own colliders; the ground counts when
+// its slope is at most `maxSlopeAngle`.
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/animation/Animator.h"

@@ -45,6 +45,8 @@ void OnScreenControl::onDisable() {
 void OnScreenControl::update() { setHeld(pointerOn()); }
 
 bool OnScreenControl::pointerOn() const {
+    // Nothing presses the screen (most frames on the desktop): no rectangle to work out.
+    if (!Input::getKey(KeyCode::Mouse0) && Input::touches().empty()) return false;
     const auto* rt = gameObject().getComponent<RectTransform>();
     if (!rt) return false;
     const Rect r = UiLayout::screenRect(*rt, Canvas::screenSize());

@@ -15,6 +15,7 @@ namespace citydrive {
 void Joystick::onDisable() { release(); }
 
 bool Joystick::pointer(Vec2& at) {
+    if (!Input::getKey(KeyCode::Mouse0) && Input::touches().empty()) return false;
     const auto* rt = gameObject().getComponent<RectTransform>();
     if (!rt) return false;
     const Rect r = UiLayout::screenRect(*rt, Canvas::screenSize());
