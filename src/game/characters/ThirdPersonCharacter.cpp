@@ -45,6 +45,8 @@ void ThirdPersonCharacter::start() {
     if (m_Animator) animator = m_Animator.get();
     m_OrigGroundCheckDistance = m_GroundCheckDistance;
     if (Rigidbody* rb = body()) rb->setConstraints(rb->constraints | RigidbodyConstraints::FreezeRotation);
+    m_Rigidbody = body();
+    m_Capsule = capsule();
     if (const CapsuleCollider* c = capsule()) {
         m_CapsuleHeight = c->height;
         m_CapsuleCenter = c->center;
@@ -197,6 +199,16 @@ void ThirdPersonCharacter::describe(TypeBuilder<ThirdPersonCharacter>& t) {
         .field("mTS", &T::mTS)
         .field("peskoDogSound", &T::peskoDogSound)
         .field("dogHead", &T::dogHead)
+        .field("m_Rigidbody", &T::m_Rigidbody)
+        .field("m_Capsule", &T::m_Capsule)
+        .field("m_IsGrounded", &T::m_IsGrounded)
+        .field("m_OrigGroundCheckDistance", &T::m_OrigGroundCheckDistance)
+        .field("m_TurnAmount", &T::m_TurnAmount)
+        .field("m_ForwardAmount", &T::m_ForwardAmount)
+        .field("m_GroundNormal", &T::m_GroundNormal)
+        .field("m_CapsuleHeight", &T::m_CapsuleHeight)
+        .field("m_CapsuleCenter", &T::m_CapsuleCenter)
+        .field("m_Crouching", &T::m_Crouching)
         .field("stepOffset", static_cast<float T::*>(&CharacterMover::stepOffset))
         .field("maxSlopeAngle", static_cast<float T::*>(&CharacterMover::maxSlopeAngle))
         .op("CharacterPunch", &T::CharacterPunch)

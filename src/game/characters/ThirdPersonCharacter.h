@@ -22,6 +22,7 @@
 namespace citydrive {
 
 class CapsuleCollider;
+class Rigidbody;
 
 class ThirdPersonCharacter : public CharacterMover {
 public:
@@ -38,6 +39,8 @@ public:
     Ref<CorvanSound> mTS;
     Ref<PeskoDogSound> peskoDogSound;
     Ref<GameObject> dogHead;
+    Ref<Rigidbody> m_Rigidbody;        // its own, taken at scene start
+    Ref<CapsuleCollider> m_Capsule;    // its own, taken at scene start
 
     // The state the last Move() left (read by tests and the scene's tools).
     bool m_IsGrounded = false;

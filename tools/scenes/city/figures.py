@@ -233,14 +233,15 @@ def hero_clips():
             rot(ELB_L, [(0, (-20, 0, 0))]), rot(ELB_R, [(0, (-20, 0, 0))]), rot(HAND_R, [(0, (0, 0, 0))]),
             rot(SP, [(0, (6, 0, 0))]), pos(H, [(0, (0, HIPS_Y, 0))]),
         ], loop=False)
-    crouch = clip("Crouch", 1.0, [
+    # Held once down (no loop), with the crouch sound as it starts.
+    crouch = clip("Crouch", 0.3, [
         pos(H, [(0, (0, 0.58, 0))]),
         rot(LEG_L, [(0, (-80, 0, -4))]), rot(LEG_R, [(0, (-80, 0, 4))]),
         rot(KNEE_L, [(0, (115, 0, 0))]), rot(KNEE_R, [(0, (115, 0, 0))]),
         rot(SP, [(0, (24, 0, 0))]),
         rot(ARM_L, [(0, (-35, 0, -8))]), rot(ARM_R, [(0, (-35, 0, 8))]),
         rot(ELB_L, [(0, (-50, 0, 0))]), rot(ELB_R, [(0, (-50, 0, 0))]), rot(HAND_R, [(0, (0, 0, 0))]),
-    ])
+    ], loop=False, events=[event(0.0, "PlayCrouchSound")])
     punch = clip("Punch", 0.45, [
         rot(ARM_R, [(0, (0, 0, 6)), (0.08, (-40, 0, 30)), (0.16, (-88, 0, 4)), (0.3, (-88, 0, 4)),
                     (0.45, (0, 0, 6))]),
