@@ -1,5 +1,7 @@
 #include "platform/GeneratedImages.h"
 
+#include "platform/IconImages.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -45,7 +47,11 @@ float arrowDistance(float x, float y) {
 } // namespace
 
 const std::vector<std::string>& spriteImageNames() {
-    static const std::vector<std::string> n = {"white", "gradient", "star", "arrow", "coin"};
+    static const std::vector<std::string> n = [] {
+        std::vector<std::string> all = {"white", "gradient", "star", "arrow", "coin"};
+        for (const std::string& icon : iconImageNames()) all.push_back(icon);
+        return all;
+    }();
     return n;
 }
 
@@ -53,6 +59,7 @@ bool isShapeSprite(std::string_view name) { return name == "rounded" || name == 
 
 Image2D makeSprite(std::string_view name, int size) {
     Image2D img(size, size);
+    if (drawIcon(name, img)) return img;
     const float px = 2.0f / static_cast<float>(size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {

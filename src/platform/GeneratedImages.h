@@ -9,7 +9,8 @@
 
 namespace citydrive {
 
-// Sprites drawn as textures: "gradient", "star", "arrow", "coin", "white". ("rounded" and
+// Sprites drawn as textures: "gradient", "star", "arrow", "coin", "white", and the icons of
+// IconImages.h. ("rounded" and
 // "circle" are drawn as exact shapes by the interface shader, at any size.)
 const std::vector<std::string>& spriteImageNames();
 bool isShapeSprite(std::string_view name);

@@ -29,11 +29,21 @@ public:
     void draw(int width, int height);
 
 private:
-    void walk(GameObject& object, const Vec2& screen);
-    void emitImage(const Image& image, const Rect& r, const Color& tint, float scale);
-    void emitText(std::string_view text, const TextStyle& style, bool rich, TextAlign align, const Rect& r, float scale);
-    void emitQuad(const Rect& r, const AtlasRegion& uv, const Color& c, float radius, const Rect& shape, float mode = 0);
-    void emitVertex(const Vec2& p, const Vec2& uv, const Color& c, const Rect& shape, float radius, float mode);
+    // What an element is drawn with besides its rectangle: the clip of the masks above it
+    // (none: the whole screen) and the turn of its own drawing about its rectangle's centre.
+    struct Placing {
+        const Rect* clip = nullptr;
+        float angle = 0; // degrees counter-clockwise
+        Vec2 pivot{0, 0};
+    };
+    void walk(GameObject& object, const Vec2& screen, const Rect* clip);
+    void emitImage(const Image& image, const Rect& r, const Color& tint, float scale, const Placing& at);
+    void emitText(std::string_view text, const TextStyle& style, bool rich, TextAlign align, const Rect& r, float scale,
+                  const Placing& at);
+    void emitQuad(const Rect& r, const AtlasRegion& uv, const Color& c, float radius, const Rect& shape, float mode,
+                  const Placing& at);
+    void emitVertex(const Vec2& p, const Vec2& local, const Vec2& uv, const Color& c, const Rect& shape, float radius,
+                    float mode);
     Vec2 uvOf(const AtlasRegion& region, float fx, float fy) const;
 
     UiAtlas atlas_;

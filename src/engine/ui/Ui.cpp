@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DebugButton.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -112,6 +113,12 @@ Color Button::currentColor() const {
 
 Canvas* UiLayout::canvasOf(const Component& c) { return c.gameObject().getComponentInParent<Canvas>(); }
 
+float UiLayout::drawAngle(const RectTransform& rt) {
+    const Quat& q = rt.transform().localRotation();
+    if (q.w >= 0.9999999f || q.w <= -0.9999999f) return 0;
+    return math::toEuler(q).z;
+}
+
 std::vector<Canvas*> UiLayout::canvases() {
     std::vector<Canvas*> out;
     World::forEachObject([&](GameObject& o) {
@@ -167,6 +174,7 @@ void registerUiTypes() {
     TypeRegistry::add<Slider>();
     TypeRegistry::add<Button>();
     TypeRegistry::add<DebugButton>();
+    TypeRegistry::add<RectMask>();
 }
 
 void DebugButton::describe(TypeBuilder<DebugButton>& t) {

@@ -21,6 +21,11 @@ public:
     // Live canvases in drawing order (sort order, then scene order).
     static std::vector<Canvas*> canvases();
     static Canvas* canvasOf(const Component& c);
+    // The angle, in degrees counter-clockwise, by which an element's own picture or text is
+    // drawn turned about its rectangle's centre: its transform's local rotation about the
+    // screen's normal (Z). Only the drawing turns: the rectangle (layout, hit tests) and the
+    // children's placing do not.
+    static float drawAngle(const RectTransform& rt);
 };
 
 } // namespace citydrive
