@@ -8,6 +8,8 @@
 #include "packages/input/InputTypes.h"
 #include "packages/joystick/JoystickTypes.h"
 #include "packages/leaderboard/LeaderboardSettings.h"
+#include "packages/leaderboard/LeaderboardTypes.h"
+#include "packages/rewards/RewardTypes.h"
 
 namespace citydrive {
 void registerPackageTypes() {
@@ -19,5 +21,7 @@ void registerPackageTypes() {
     registerBikeTypes();
     registerCharacterTypes();
     LeaderboardSettings::declareSettings();
+    registerLeaderboardTypes();
+    registerRewardTypes();
 }
 } // namespace citydrive

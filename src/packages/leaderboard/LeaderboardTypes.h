@@ -1,0 +1,5 @@
+#pragma once
+namespace citydrive {
+// Registers the hosted leaderboard client.
+void registerLeaderboardTypes();
+} // namespace citydrive
