@@ -2,7 +2,11 @@
 
 #include "engine/TypeBuilder.h"
 #include "packages/input/OnScreenControl.h"
+#include "packages/input/OnScreenSteeringWheel.h"
 
 namespace citydrive {
-void registerInputTypes() { TypeRegistry::add<OnScreenControl>(); }
+void registerInputTypes() {
+    TypeRegistry::add<OnScreenControl>();
+    TypeRegistry::add<OnScreenSteeringWheel>();
+}
 } // namespace citydrive
