@@ -1,6 +1,6 @@
 #pragma once
 namespace citydrive {
-// Registers the progress, economy and gameplay-screen components (garage, speed label, the
-// stored mode's objects).
+// Registers the progress and economy components: the gameplay screen and its minimap, the
+// garage, road coins and jumps, the profile and world-wide ranking, the daily reward credit.
 void registerProgressTypes();
 } // namespace citydrive
