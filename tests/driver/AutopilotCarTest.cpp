@@ -169,7 +169,8 @@ TEST_F(AutopilotCarTest, AfterATeleportTheAutopilotDrivesOnFromTheNewPlace) {
 
 TEST_F(AutopilotCarTest, TheSpeedShownRightAfterATeleportIsTheCarsNotTheJumps) {
     load(R"(, {"name": "Speed", "components": [{"type": "Text"}]},
-              {"name": "Speedometer", "components": [{"type": "SpeedLabel", "label": "/Speed#Text", "vehicle": "/PlayerCar"}]})");
+              {"name": "Telemetry", "components": [{"type": "VehicleTelemetry", "target": "/PlayerCar#VehicleController"}]},
+              {"name": "Screen", "components": [{"type": "GamePlayScreen", "speed": "/Speed#Text", "vt": "/Telemetry#VehicleTelemetry"}]})");
     const auto shown = [] { return at("/Speed")->getComponent<Text>()->text; };
     Input::setAxisOverride("Vertical", 1);
     step(60 * 3);
@@ -178,7 +179,6 @@ TEST_F(AutopilotCarTest, TheSpeedShownRightAfterATeleportIsTheCarsNotTheJumps) {
     ASSERT_GT(before, 15);
     EXPECT_NEAR(before, car().speedKmh(), 2.0f);
     // 200 m in one step would read as 36000 km/h; the car stands still where it was put.
-    // (The label shows the last physics step's speed until the next step runs.)
     run("teleport /PlayerCar 150 0.6 200 90");
     step(2);
     for (int frame = 0; frame < 10; ++frame) {

@@ -32,7 +32,9 @@ TEST(TypeDumpOfTheGame, NamesTheGamesTypesInNameOrderWithTheirFieldsAndOperation
         EXPECT_NE(std::find(names.begin(), names.end(), type), names.end()) << type;
 
     const ordered_json& garage = *find(dump["types"], "GrageManager");
-    EXPECT_EQ(garage["operations"], ordered_json::parse(R"([{"name": "LevelChange", "arg": "string"}])"));
+    EXPECT_EQ(garage["operations"], ordered_json::parse(R"([{"name": "LevelChange", "arg": "string"},
+        {"name": "CarChange", "arg": "int"}, {"name": "UnlockCar", "arg": "none"}, {"name": "PlaySound", "arg": "none"},
+        {"name": "PlayAlamSound", "arg": "none"}, {"name": "NextCar", "arg": "none"}, {"name": "PreviousCar", "arg": "none"}])"));
     const ordered_json* list = find((*find(dump["types"], "WaypointController"))["fields"], "waypointList");
     ASSERT_NE(list, nullptr);
     const ordered_json* checkpoint = find((*list)["item"]["fields"], "waypoint");

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the "City" scene (assets/scenes/City.json) and the templates it is built from
 (assets/templates/*.json): roads, pavements and kerbs, buildings, street lights, the home
-area, a stunt park with a ramp, the airport behind its gate, the player's car and camera, and
-the missions with their windows and checkpoint chains; and beside the scene the road graph the
+area, a stunt park with a table-top jump, the airport behind its gate, the player's car and
+camera, the missions with their windows and checkpoint chains, and the progress layer (the
+gameplay screen, road coins, the jump counter); and beside the scene the road graph the
 autopilot drives on (assets/roads/City.json), which the game itself never reads.
 
 Every type, field and operation written is checked against the component types the built
@@ -22,6 +23,7 @@ from city import world as W  # noqa: E402
 from city import drive as D  # noqa: E402
 from city import missions as M  # noqa: E402
 from city import characters as CH  # noqa: E402
+from city import progress as P  # noqa: E402
 
 SCENES = registry.SCENES
 TEMPLATES = registry.TEMPLATES
@@ -56,6 +58,8 @@ def build():
     objects.append(W.o("ArrowRig", [{"type": "MainCameraMount"}], M.arrows()))
     objects += CH.world_objects()
     objects += M.mission_objects(p, g, CH.canvas_objects())
+    objects += P.world_objects(W.block_origin(*W.PARK_BLOCK), W.jump_layout()[1], W.jump_layout()[4])
+    P.attach_to_car(objects)
     return temps, {"scene": "City", "settings": SETTINGS, "objects": objects}, R.road_file(g)
 
 

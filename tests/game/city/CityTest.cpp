@@ -95,7 +95,7 @@ TEST_F(CityTest, GettingInPutsThePlayerInTheRealCarUnderTheFollowCamera) {
     EXPECT_EQ(car->getComponent<VehicleController>()->groundedWheelCount(), 4);
     EXPECT_GT(car->transform().up().y, 0.99f);
     EXPECT_LT(std::fabs(car->getComponent<VehicleController>()->speedKmh()), 0.5f);
-    EXPECT_EQ(at("/Canvas/DriveUi/SpeedPanel/Speed")->getComponent<Text>()->text, "0 KM/H");
+    EXPECT_EQ(at("/Canvas/DriveUi/SpeedPanel/Speed")->getComponent<Text>()->text, "    0");
     // The camera is behind the car (the car faces east at the start) and above it.
     const Vec3 toCamera = camera->transform().position() - car->transform().position();
     EXPECT_LT(glm::dot(toCamera, car->transform().forward()), -4.0f);
@@ -147,7 +147,7 @@ protected:
         case Device::Touch: {
             std::vector<std::string> fingers;
             if (throttle) fingers.push_back("Throttle");
-            if (steer) fingers.push_back("Right");
+            if (steer) fingers.push_back("ArrowSet/Right");
             touch(fingers);
             break;
         }
@@ -175,7 +175,7 @@ TEST_P(CityDrivingTest, ThrottleAndSteeringDriveTheCarAndTheLabelShowsItsSpeed) 
     const std::string shown = at("/Canvas/DriveUi/SpeedPanel/Speed")->getComponent<Text>()->text;
     const int shownKmh = std::stoi(shown);
     EXPECT_NEAR(shownKmh, vc->speedKmh(), 2.0f) << shown;
-    EXPECT_NE(shown.find(" KM/H"), std::string::npos) << shown;
+    EXPECT_EQ(shown.size(), 5u) << shown; // right-aligned in five characters
 
     // Steering right turns the car's heading clockwise (from +x towards -z seen from above).
     hold(c, true, true);

@@ -6,7 +6,7 @@ Component fields are the mission components' own (docs/missions.md, citydrive --
 Story texts are ours.
 """
 from . import chains as C
-from . import drive as D
+from . import progress as P
 from . import roads as R
 from .world import o, inst, renderer
 from menus import (obj, rect, stretch, image, text, label, button, act, clip,  # noqa: F401
@@ -192,8 +192,8 @@ def race_ui():
 def canvas(controls=()):
     """The City's interface; `controls`: the on-foot and bike layers' own (PlayerControls first)."""
     return obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720]}, stretch()],
-               [D.drive_ui(), D.touch_controls()] + list(controls) + hud() + race_ui()
-               + story_windows() + lose_windows())
+               [P.drive_ui(), P.touch_controls()] + list(controls) + hud() + race_ui()
+               + story_windows() + lose_windows() + [P.screen_ui()])
 
 
 # ---------------------------------------------------------------------------- world side
@@ -304,12 +304,13 @@ def arrows():
     return out
 
 
-def mode_switch():
-    return o("ModeSwitch", [{"type": "ModeObjects",
-                             "storyObjects": ["/MissionStart", "/NavigationHome", "/MissionArea"],
-                             "checkpointObjects": ["/Race", "/Canvas/RaceClock", "/Canvas/Count",
-                                                           "/ArrowRig/RaceArrow"],
-                             "freeRideObjects": []}])
+# The objects of each game mode, which the gameplay screen switches on as the City starts:
+# 1 story mode, 2 the checkpoint race, 3 free ride.
+MODE_OBJECTS = {
+    1: ["/MissionStart", "/NavigationHome", "/MissionArea"],
+    2: ["/Race", "/Canvas/RaceClock", "/Canvas/Count", "/ArrowRig/RaceArrow"],
+    3: [],
+}
 
 
 def race(p, g):
@@ -356,5 +357,4 @@ def mission_objects(p, g, controls=()):
         level_timer(),
         o("Missions", None, [chain(p, g, m, "/Missions", "Mission%d" % m) for m in range(1, 11)]),
         race(p, g),
-        mode_switch(),
     ] + extras(g)

@@ -239,16 +239,40 @@ def plaza(p):
     ]
 
 
+# The stunt park's table-top jump, along +Z from the park's south side (local metres): a kicker
+# up to the table, a flat table, and a landing slope down. A car too slow to clear the table
+# lands on it; at city speed (50-80 km/h) it flies over the table's end onto the landing slope,
+# so nothing presents a face to a car that comes down short.
+KICKER = (12.0, 4.0)    # length, rise
+TABLE = 8.0             # length of the flat top
+LANDING = 24.0          # length of the slope down
+JUMP_WIDTH = 12.0
+KICKER_START = -12.0    # z of the kicker's foot, from the park's centre
+
+
+def jump_layout():
+    """z of the kicker's foot and top, the table's end and the landing's foot, and the top's height."""
+    k0 = KICKER_START
+    k1 = k0 + KICKER[0]
+    t1 = k1 + TABLE
+    l1 = t1 + LANDING
+    return k0, k1, t1, l1, KICKER[1]
+
+
 def stunt_park(p):
-    """An open asphalt square off the roads with a jump ramp and a landing ramp."""
+    """An open asphalt square off the roads with a table-top jump."""
     cx, cz = block_origin(*PARK_BLOCK)
     side = R.SPACING - R.ROAD_WIDTH
+    k0, k1, t1, l1, h = jump_layout()
+    w = JUMP_WIDTH
     return o("StuntPark", [renderer("plane", (side, 1, side), "#4b4e52ff", "asphalt", scale=(10, 10), shadows=False)]
              + p.box_collider((side, 1, side), (0, -0.5, 0)), [
-        o("Ramp", [renderer("road_ramp", (10, 2.6, 16), "#d0c14aff")] + p.mesh_collider("road_ramp", (10, 2.6, 16)),
-          position=(0, 0, -30)),
-        o("Landing", [renderer("road_ramp", (10, 1.6, 14), "#d0c14aff")]
-          + p.mesh_collider("road_ramp", (10, 1.6, 14)), position=(0, 0, 26), rotation=[0, 180, 0]),
+        o("Ramp", [renderer("road_ramp", (w, h, KICKER[0]), "#d0c14aff")]
+          + p.mesh_collider("road_ramp", (w, h, KICKER[0])), position=(0, 0, (k0 + k1) / 2)),
+        o("Table", [renderer("box", (w, h, TABLE), "#d0c14aff")] + p.box_collider((w, h, TABLE)),
+          position=(0, h / 2, (k1 + t1) / 2)),
+        o("Landing", [renderer("road_ramp", (w, h, LANDING), "#d0c14aff")]
+          + p.mesh_collider("road_ramp", (w, h, LANDING)), position=(0, 0, (t1 + l1) / 2), rotation=[0, 180, 0]),
     ], position=(cx, 0.02, cz))
 
 
