@@ -7,6 +7,7 @@
     game      src/game/      packages, engine
     packages  src/packages/  engine
     engine    src/engine/    engine; only engine/physics/ touches Bullet, only the engine SQLite
+    (libcurl: only the packages, where the leaderboard client lives)
 
 Each test suite may use the layer it tests and the layers below it (tests/<layer>/, and the
 per-layer test types in tests/support/types/); the platform's tests also drive the packages'
@@ -43,6 +44,8 @@ LIBRARIES = [
     ("Bullet", re.compile(r"^(bt\w+\.h|bullet/|BulletCollision/|BulletDynamics/|BulletSoftBody/|LinearMath/)"),
      {"physics"}),
     ("SQLite", re.compile(r"^sqlite3\.h$"), {"engine", "physics"}),
+    # HTTP is the hosted leaderboard client's (a package), never the game's or the engine's.
+    ("libcurl", re.compile(r"^curl/"), {"packages"}),
 ]
 
 

@@ -41,6 +41,8 @@ BREACHES = [
      "platform may not include <LinearMath/btVector3.h>"),
     ("the game includes SQLite", "src/game/state/SavedProgress.cpp", "#include <sqlite3.h>",
      "game may not include <sqlite3.h>"),
+    ("the game includes libcurl", "src/game/progress/GamePlayScreen.cpp", "#include <curl/curl.h>",
+     "game may not include <curl/curl.h>"),
     ("a game test includes the driver", "tests/game/missions/MissionClocksTest.cpp", '#include "driver/RoadGraph.h"',
      'game may not include "driver/RoadGraph.h"'),
     ("an engine test includes the packages", "tests/engine/LifecycleTest.cpp", '#include "packages/input/TouchInput.h"',

@@ -15,7 +15,7 @@ struct FillTween {
     float from = 0;
     float to = 0;
     float seconds = 0;
-    float elapsed = 0;
+    double elapsed = 0;
 };
 
 // The tweens under way (emptied with the rest of the process state between tests).
@@ -38,8 +38,8 @@ public:
         for (FillTween& t : list) {
             Image* image = t.image.get();
             if (!image) continue;
-            t.elapsed = std::min(t.seconds, t.elapsed + dt);
-            const float share = t.elapsed / t.seconds;
+            t.elapsed = std::min<double>(t.seconds, t.elapsed + dt);
+            const float share = static_cast<float>(t.elapsed / t.seconds);
             image->setFillAmount(share >= 1 ? t.to : t.from + (t.to - t.from) * share);
         }
         std::erase_if(list, [](const FillTween& t) { return !t.image || t.elapsed >= t.seconds; });
@@ -55,6 +55,7 @@ auto findTween(const Image& image) {
 
 void Tween::fillAmount(Image& image, float to, float seconds) {
     cancel(image);
+    if (!std::isfinite(to)) return;
     if (!(seconds > 0) || !std::isfinite(seconds)) {
         image.setFillAmount(to);
         return;
