@@ -28,6 +28,7 @@ GREEN = "#2fb36bff"
 RED = "#d9443fff"
 WHITE = "#ffffffff"
 MUTED = "#9fb3c8ff"
+PANEL_SOLID = "#16263dff"
 NUM_CARS = 5
 
 
@@ -226,13 +227,28 @@ def main_menu():
                [act(menu, "OpenProfile")], BLUE, 30, WHITE),
         button("ExitButton", "EXIT", (1, 1), (-90, -60), (140, 64),
                [act(menu, "ExitWindowOpen")], RED, 26, WHITE),
+        button("WorldButton", "WORLD RANKING", (1, 1), (-170, -200), (260, 74),
+               [act(WORLD, "ShowLeaderBoad"), act(WORLD, "ShowLeaderBoadCalculation")], BLUE, 24, WHITE),
+        button("DailyButton", "DAILY REWARD", (1, 1), (-170, -290), (260, 74),
+               [act("/Canvas/DailyWindow", "SetActive", True)], GREEN, 24, WHITE),
     ])
     # The profile window leaves the podium in sight: the chosen car turns beside it.
-    profile = obj("ProfileWindow", [stretch()], [
-        obj("Panel", [rect((0, 0.5), None, (250, 0), (420, 600)), image(PANEL, "rounded", 24)], [
+    profile_rows = []
+    for n, (name, caption, value) in enumerate((("Progress", "STORY", "0/10"), ("TotalKm", "DISTANCE", "0.0 KM"),
+                                                 ("BestTime", "BEST RACE TIME", "0"), ("Money", "MONEY", "0 $"))):
+        y = -210 - n * 74
+        profile_rows += [label(name + "Caption", caption, (0.5, 1), (-80, y), (200, 40), 22, MUTED, 3),
+                         obj(name, [rect((0.5, 1), None, (100, y), (160, 44)), text(value, 30, WHITE, 5, False, True)])]
+    profile_manager = {"type": "ProfileManager", "totalkm": "Panel/TotalKm#RichText",
+                       "bestTime": "Panel/BestTime#RichText", "money": "Panel/Money#RichText",
+                       "gamePrograss": "Panel/Progress#RichText", "nameText": "Panel/Name#Text"}
+    profile = obj("ProfileWindow", [stretch(), profile_manager], [
+        obj("Panel", [rect((0, 0.5), None, (250, 0), (420, 620)), image(PANEL, "rounded", 24)], [
             label("Title", "PROFILE", (0.5, 1), (0, -50), (380, 60), 44, ACCENT, 4, True),
-            label("Hint", "Your car, your city.", (0.5, 1), (0, -100), (380, 36), 22, MUTED),
-            button("CloseButton", "CLOSE", (0.5, 0), (0, 70), (260, 84), [act(menu, "CloseProfile")], ACCENT, 30),
+            label("NameCaption", "YOUR NAME IN THE WORLD RANKING", (0.5, 1), (0, -104), (380, 30), 18, MUTED),
+            obj("Name", [rect((0.5, 1), None, (0, -142), (380, 48)), text("", 36, WHITE, 4, True)]),
+        ] + profile_rows + [
+            button("CloseButton", "CLOSE", (0.5, 0), (0, 64), (260, 80), [act(menu, "CloseProfile")], ACCENT, 30),
         ]),
     ], active=False)
     exit_window = obj("ExitWindow", [stretch(), image("#000000aa", "white", 0)], [
@@ -254,13 +270,116 @@ def main_menu():
     # Both car holders stand on the one podium and turn in step, so the car looks the same
     # whichever holder shows it.
     return {"scene": "MainMenu", "settings": SHOWROOM_SETTINGS, "objects": [
-        canvas([main_page, profile, exit_window]),
-        obj("Menu", [audio_source(), manager, {"type": "ExitConfirm"}]),
+        # The package's rewards first: the panel and the listener find it as they wake.
+        obj("DailyRewards", [daily_rewards()]),
+        obj("Leaderboard", [{"type": "HostedLeaderboard", "refreshSeconds": 60}]),
+        canvas([main_page, profile, world_window(), no_network_window(), daily_window(), exit_window]),
+        obj("Menu", [audio_source(), manager, {"type": "ExitConfirm"}, world_ranking()]),
+        obj("RewardListener", [{"type": "DailyRewardIntigration"}]),
         obj("ButtonSound", [audio_source(), sound]),
     ] + showroom((-0.9, 2.7, -11.5), (-0.9, 0.5, 0), 34, sound_event="MainMenuSoundEvent") + [
         car_holder("Cars", 0, 0, 0),
         car_holder("ProfileCars", 0, 0, 0),
     ]}
+
+
+WORLD = "/Menu#WorldWideLeaderboard"
+RANK_ROWS = 5
+# The rewards of the seven days, in day order: (amount, unit).
+DAILY = [(100, "Coins"), (200, "Coins"), (300, "Coins"), (400, "Coins"), (500, "Coins"), (750, "Coins"),
+         (1500, "Coins")]
+
+
+def modal(name, size, children, active=False):
+    return obj(name, [stretch(), image("#000000aa", "white", 0)], [
+        obj("Panel", [rect((0.5, 0.5), None, (0, 0), size), image("#16263dff", "rounded", 24)], children),
+    ], active=active)
+
+
+def world_ranking():
+    rows = "/Canvas/WorldWindow/Panel/Row%d"
+    return {"type": "WorldWideLeaderboard", "dl": "/Leaderboard#HostedLeaderboard",
+            "gobalName": [(rows % (r + 1)) + "/Name#Text" for r in range(RANK_ROWS)],
+            "nameBackground": [(rows % (r + 1)) + "#Image" for r in range(RANK_ROWS)],
+            "gobalRankingText": "/Canvas/WorldWindow/Panel/Rank#Text",
+            "gobalWindow": "/Canvas/WorldWindow", "ConnectionErrorPart2Gobal": "/Canvas/NoNetworkWindow"}
+
+
+def world_window():
+    kids = [label("Title", "WORLD RANKING", (0.5, 1), (0, -50), (640, 60), 42, ACCENT, 4, True),
+            label("Header", "TOP FIVE", (0.5, 1), (0, -100), (600, 30), 20, MUTED)]
+    for r in range(RANK_ROWS):
+        kids.append(obj("Row%d" % (r + 1), [rect((0.5, 1), None, (0, -150 - r * 52), (600, 46)),
+                                             image("#00000067", "rounded", 10, False)], [
+            label("Place", str(r + 1), (0, 0.5), (26, 0), (40, 40), 24, ACCENT, 4, True),
+            obj("Name", [rect((0, 0), (1, 1), (34, 0), (-80, 0)), text("---", 24, WHITE, 3)]),
+        ]))
+    kids += [obj("Rank", [rect((0.5, 0), None, (0, 124), (640, 40)), text("", 24, WHITE, 4, True)]),
+             button("CloseButton", "CLOSE", (0.5, 0), (0, 56), (240, 68),
+                    [act("/Canvas/WorldWindow", "SetActive", False)], ACCENT, 26)]
+    return modal("WorldWindow", (680, 560), kids)
+
+
+def no_network_window():
+    return modal("NoNetworkWindow", (620, 300), [
+        label("Title", "NO CONNECTION", (0.5, 1), (0, -56), (560, 56), 38, RED, 4, True),
+        label("Line", "The world ranking needs the internet.", (0.5, 1), (0, -118), (560, 36), 24, WHITE),
+        label("Line2", "Check your connection and try again.", (0.5, 1), (0, -156), (560, 36), 22, MUTED),
+        button("OkButton", "OK", (0.5, 0), (0, 52), (220, 64), [act("/Canvas/NoNetworkWindow", "SetActive", False)],
+               ACCENT, 26),
+    ])
+
+
+def daily_rewards():
+    return {"type": "DailyRewards", "hoursBetweenClaims": 24, "resetWhenMissed": True,
+            "rewards": [{"unit": unit, "amount": amount, "picture": "coin"} for amount, unit in DAILY]}
+
+
+def daily_window():
+    """The package's reward panel as the game changes it (a claim pays its money): a tile per
+    day, the claim button, when the next reward comes, and the reward pop-up."""
+    panel = "/Canvas/DailyWindow/Panel/"
+    tiles = []
+    for d in range(len(DAILY)):
+        x = -330 + d * 110
+        tiles.append(obj("Day%d" % (d + 1), [rect((0.5, 0.5), None, (x, 30), (100, 150)),
+                                              image("#ffffff14", "rounded", 14, False)], [
+            obj("Picture", [rect((0.5, 1), None, (0, -48), (56, 56)), image(WHITE, "coin", 0, False)]),
+            obj("Text", [rect((0.5, 0), None, (0, 34), (96, 56)), text("DAY %d" % (d + 1), 16, WHITE, 4, True)]),
+            obj("Claimed", [rect((0.5, 0.5), None, (0, 0), (100, 150)), image("#000000a0", "rounded", 14, False)], [
+                obj("Check", [rect((0.5, 0.5), None, (0, 14), (64, 64)), image("#2fb36bff", "check", 0, False)]),
+            ], active=False),
+        ]))
+    popup = obj("Popup", [stretch(), image("#000000aa", "white", 0)], [
+        obj("Box", [rect((0.5, 0.5), None, (0, 0), (480, 300)), image("#203552ff", "rounded", 24)], [
+            obj("Picture", [rect((0.5, 1), None, (0, -80), (100, 100)), image(WHITE, "coin", 0, False)]),
+            obj("Text", [rect((0.5, 0.5), None, (0, -20), (440, 50)), text("", 32, ACCENT, 4, True)]),
+            button("OkButton", "GREAT!", (0.5, 0), (0, 52), (220, 64), [act("/Canvas/DailyWindow#DailyRewardCreditPanel",
+                                                                           "ClosePopup")], GREEN, 26, WHITE),
+        ]),
+    ], active=False)
+    comp = {"type": "DailyRewardCreditPanel",
+            "dayTexts": [panel + "Day%d/Text#Text" % (d + 1) for d in range(len(DAILY))],
+            "dayPictures": [panel + "Day%d/Picture#Image" % (d + 1) for d in range(len(DAILY))],
+            "dayClaimed": [panel + "Day%d/Claimed" % (d + 1) for d in range(len(DAILY))],
+            "dayHighlights": [panel + "Day%d#Image" % (d + 1) for d in range(len(DAILY))],
+            "highlightColor": ACCENT, "tileColor": "#ffffff14",
+            "claimButton": panel + "ClaimButton#Button", "timerText": panel + "Timer#Text",
+            "rewardPopup": "/Canvas/DailyWindow/Popup", "rewardImage": "/Canvas/DailyWindow/Popup/Box/Picture#Image",
+            "rewardText": "/Canvas/DailyWindow/Popup/Box/Text#Text"}
+    window = modal("DailyWindow", (840, 500), [
+        label("Title", "DAILY REWARD", (0.5, 1), (0, -50), (760, 60), 44, ACCENT, 4, True),
+        label("Hint", "Come back every day: the seventh day pays the most.", (0.5, 1), (0, -98), (760, 30), 20, MUTED),
+    ] + tiles + [
+        obj("Timer", [rect((0.5, 0), None, (0, 150), (760, 36)), text("", 24, WHITE, 4, True)]),
+        button("ClaimButton", "CLAIM", (0.5, 0), (-140, 66), (240, 74),
+               [act("/Canvas/DailyWindow#DailyRewardCreditPanel", "Claim")], GREEN, 30, WHITE),
+        button("CloseButton", "CLOSE", (0.5, 0), (140, 66), (240, 74), [act("/Canvas/DailyWindow", "SetActive", False)],
+               ACCENT, 30),
+    ])
+    window["components"].append(comp)
+    window["children"].append(popup)
+    return window
 
 
 def totals(prefix):
@@ -329,20 +448,89 @@ def mode_selection():
     ] + showroom((0, 3.0, -12.5), (0, 1.0, 0), 34, sound_event="SelectionModeSoundEvent") + [garage_car]}
 
 
+CAR_NAMES = ["COMPACT", "COUPE", "SEDAN", "MUSCLE", "SUPER"]
+CAR_SPRITES = ["car_compact", "car_coupe", "car_sedan", "car_muscle", "car_super"]
+STAT_NAMES = ["TOP SPEED", "ACCELERATION", "HANDLING", "BRAKING"]
+
+
 def garage():
-    back = [act("/GarageManager#GrageManager", "LevelChange", "MainMenu")]
+    """The showroom: the chosen car on the podium, left and right through the cars, a button
+    per car (its picture, name, and its price under a lock while it is locked), the stat bars,
+    the purchase window, the money and distance, back and drive."""
+    gm = "/GarageManager#GrageManager"
+    car_buttons = []
+    for i in range(NUM_CARS):
+        x = -440 + i * 220
+        car_buttons.append(obj("Car%dButton" % i, [rect((0.5, 0), None, (x, 190), (200, 120)),
+                                                    image(PANEL, "rounded", 16),
+                                                    {"type": "Button", "onClick": [act(gm, "CarChange", i)]}], [
+            # The highlight: white for the chosen car, clear for the others (set by the garage).
+            obj("Highlight", [stretch(), image("#ffffff00", "rounded", 16, False)], [
+                obj("Inner", [rect((0, 0), (1, 1), (0, 0), (-8, -8)), image(PANEL_SOLID, "rounded", 13, False)]),
+            ]),
+            obj("Picture", [rect((0.5, 1), None, (0, -42), (120, 72)), image(WHITE, CAR_SPRITES[i], 0, False)]),
+            label("Name", CAR_NAMES[i], (0.5, 0), (0, 34), (190, 28), 20, WHITE, 4, True),
+            label("Owned", "OWNED", (0.5, 0), (0, 12), (190, 22), 16, GREEN),
+            # While locked: the picture dimmed under a lock, and the price where "OWNED" shows.
+            obj("Lock", [rect((0, 0), (1, 1), (0, 0), (0, 0))], [
+                obj("Shade", [rect((0.5, 1), None, (0, -42), (150, 76)), image("#070d18b0", "rounded", 12, False)]),
+                obj("Icon", [rect((0.5, 1), None, (0, -42), (40, 40)), image(WHITE, "lock", 0, False)]),
+                obj("PriceStrip", [rect((0.5, 0), None, (0, 13), (180, 24)), image(PANEL_SOLID, "white", 0, False)], [
+                    label("Price", "%d $" % (i * 3000), (0.5, 0.5), (0, 0), (180, 24), 18, ACCENT, 4, True),
+                ]),
+            ], active=i != 0),
+        ]))
+    bars = []
+    for b, name in enumerate(STAT_NAMES):
+        y = -90 - b * 62
+        bars += [label("Stat%dCaption" % b, name, (0, 1), (150, y + 16), (250, 26), 18, MUTED, 3),
+                 obj("Stat%d" % b, [rect((0, 1), None, (150, y - 12), (250, 16)), image("#ffffff22", "rounded", 8, False)], [
+                     obj("Fill", [stretch(), {"type": "Image", "color": ACCENT, "sprite": "rounded", "cornerRadius": 8,
+                                             "raycastTarget": False, "fillMethod": 1, "fillAmount": 0}]),
+                 ])]
+    stats = obj("StatsPanel", [rect((1, 0.5), None, (-175, 60), (300, 310)), image(PANEL, "rounded", 20)], [
+        label("Title", "STATS", (0.5, 1), (0, -34), (280, 40), 26, ACCENT, 4, True)] + bars)
+    buy = obj("BuyCarWindow", [stretch(), image("#000000aa", "white", 0)], [
+        obj("Panel", [rect((0.5, 0.5), None, (0, 20), (560, 420)), image(PANEL_SOLID, "rounded", 24)], [
+            label("Title", "LOCKED CAR", (0.5, 1), (0, -46), (500, 56), 38, ACCENT, 4, True),
+            obj("Picture", [rect((0.5, 1), None, (0, -150), (260, 156)), image(WHITE, CAR_SPRITES[1], 0, False)]),
+            label("PriceCaption", "PRICE", (0.5, 0), (-80, 150), (140, 40), 24, MUTED, 5),
+            obj("Price", [rect((0.5, 0), None, (100, 150), (180, 48)), text("3000", 38, WHITE, 3, True)]),
+            button("BuyButton", "BUY", (0.5, 0), (-120, 60), (220, 72), [act(gm, "UnlockCar")], GREEN, 30, WHITE),
+            button("CloseButton", "CLOSE", (0.5, 0), (120, 60), (220, 72),
+                   [act("/Canvas/BuyCarWindow", "SetActive", False)], ACCENT, 30),
+        ]),
+    ], active=False)
+    manager = {"type": "GrageManager", "cars": "/Cars", "audioSource": "/GarageManager#AudioSource",
+               "highLighter": ["/Canvas/Car%dButton/Highlight#Image" % i for i in range(NUM_CARS)],
+               "carStat": ["/Canvas/StatsPanel/Stat%d/Fill#Image" % b for b in range(4)],
+               "totalKmText": "/Canvas/DistancePanel/TotalKm#Text", "totalMoneyText": "/Canvas/MoneyPanel/TotalMoney#Text",
+               "BuyCarWindow": "/Canvas/BuyCarWindow", "carCostText": "/Canvas/BuyCarWindow/Panel/Price#Text",
+               "carSprite": CAR_SPRITES, "carImage": "/Canvas/BuyCarWindow/Panel/Picture#Image",
+               "carlock": ["/Canvas/Car%dButton/Lock" % i for i in range(NUM_CARS)]}
+    for field, name in (("audioClip", "whoosh"), ("audioClip1", "reward"), ("selectCar", "click"),
+                        ("notselectCar", "mission_failed")):
+        with_clip(manager, field, name)
+    back = [act(gm, "LevelChange", "MainMenu")]
     return {"scene": "Garage", "settings": SHOWROOM_SETTINGS, "objects": [
         canvas([
             obj("TitleBar", [rect((0, 1), (1, 1), (0, -60), (0, 120)), image("#0a1220cc", "gradient", 0, False)]),
             label("Title", "GARAGE", (0.5, 1), (0, -60), (800, 80), 60, ACCENT, 4, True),
-            stat_panel("DistancePanel", "DISTANCE", "TotalKm", "0.0 KM", (0, 1), (170, -200)),
-            stat_panel("MoneyPanel", "MONEY", "TotalMoney", "0", (1, 1), (-170, -200), ACCENT),
+            stat_panel("DistancePanel", "DISTANCE", "TotalKm", "0.0 KM", (0, 1), (170, -72)),
+            stat_panel("MoneyPanel", "MONEY", "TotalMoney", "0", (1, 1), (-170, -72), ACCENT),
+            button("PreviousButton", "\u25c0", (0, 0.5), (110, 80), (96, 96), [act(gm, "PreviousCar")], PANEL, 44,
+                   WHITE),
+            button("NextButton", "\u25b6", (0.5, 0.5), (260, 80), (96, 96), [act(gm, "NextCar")], PANEL, 44, WHITE),
+            stats,
+        ] + car_buttons + [
             button("BackButton", "BACK", (0, 0), (110, 60), (160, 64), back, PANEL, 26, WHITE),
-            button("DriveButton", "DRIVE", (0.5, 0), (0, 110), (380, 104),
-                   [act("/GarageManager#GrageManager", "LevelChange", "ModeSelection")], ACCENT, 44),
+            button("DriveButton", "DRIVE", (1, 0), (-150, 60), (240, 76),
+                   [act(gm, "LevelChange", "ModeSelection")], ACCENT, 36),
+            buy,
         ]),
-        obj("GarageManager", [{"type": "GrageManager"}]),
-    ] + showroom((0, 2.0, -8.0), (0, 0.45, 0)) + [car_holder("Cars", 0, 0, 0)]}
+        obj("GarageManager", [audio_source(), manager]),
+    # The camera looks past the podium's right, so the car stands left of the stats.
+    ] + showroom((1.6, 2.3, -9.6), (1.6, 0.45, 0)) + [car_holder("Cars", 0, 0, 0)]}
 
 
 def documents():
