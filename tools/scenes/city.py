@@ -58,7 +58,7 @@ def build():
     objects.append(W.o("ArrowRig", [{"type": "MainCameraMount"}], M.arrows()))
     objects += CH.world_objects()
     objects += M.mission_objects(p, g, CH.canvas_objects())
-    objects += P.world_objects(W.block_origin(*W.PARK_BLOCK), W.jump_layout()[1], W.jump_layout()[4])
+    objects += P.world_objects(W.block_origin(*W.PARK_BLOCK), W.jump_layout())
     P.attach_to_car(objects)
     return temps, {"scene": "City", "settings": SETTINGS, "objects": objects}, R.road_file(g)
 

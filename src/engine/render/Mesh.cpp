@@ -27,6 +27,7 @@ constexpr Shape kShapes[] = {
     {"road_crossing", meshgen::roadCrossing, false},
     {"road_curve", meshgen::roadCurve, false},
     {"road_ramp", meshgen::roadRamp, false},
+    {"road_kicker", meshgen::roadKicker, false},
     {"car_body", meshgen::carBody, false},
     {"building", meshgen::building, false},
 };

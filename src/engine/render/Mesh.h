@@ -12,6 +12,8 @@
 //   "road_curve"     width size.x, thickness size.y, centre-line `radius`, turning `angle`
 //                    degrees (positive: right), starting at the origin heading +Z
 //   "road_ramp"      size.x width, size.y rise, size.z length (rises towards +Z; bottom at y = 0)
+//   "road_kicker"    the same, curving up: an arc flat at its foot and steepest at its lip
+//                    (`segments` pieces), so that a car meets no sudden change of slope
 //   "car_body"       size = width, height, length (bottom at y = 0); wheels are child objects
 //   "building"       size = width, height, depth (bottom at y = 0), window texture on its walls
 #include <cstdint>

@@ -40,6 +40,7 @@ MeshData roadStraight(const MeshParams& p);
 MeshData roadCrossing(const MeshParams& p);
 MeshData roadCurve(const MeshParams& p);
 MeshData roadRamp(const MeshParams& p);
+MeshData roadKicker(const MeshParams& p);
 MeshData carBody(const MeshParams& p);
 MeshData building(const MeshParams& p);
 } // namespace meshgen

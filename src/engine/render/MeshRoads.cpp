@@ -139,4 +139,55 @@ MeshData roadRamp(const MeshParams& p) {
     return b.finish();
 }
 
+MeshData roadKicker(const MeshParams& p) {
+    MeshBuilder b;
+    const float w = p.size.x * 0.5f, h = std::max(0.01f, p.size.y), l = p.size.z * 0.5f;
+    const int steps = std::max(2, p.segments);
+    // An arc of the circle that touches the ground at the foot (z = -l) and passes the lip
+    // (z = +l, y = h): a car meets no sudden change of slope anywhere on it.
+    const float length = 2 * l;
+    const float radius = (length * length + h * h) / (2 * h);
+    std::vector<Vec3> profile; // (0, y, z) along the arc, foot to lip
+    for (int i = 0; i <= steps; ++i) {
+        const float z = length * static_cast<float>(i) / static_cast<float>(steps);
+        profile.emplace_back(0, radius - std::sqrt(std::max(0.0f, radius * radius - z * z)), z - l);
+    }
+    profile.back().y = h;
+    b.color = kAsphalt;
+    for (int i = 0; i < steps; ++i) {
+        const Vec3& a = profile[static_cast<std::size_t>(i)];
+        const Vec3& c = profile[static_cast<std::size_t>(i + 1)];
+        const Vec3 up = glm::normalize(Vec3(0, c.z - a.z, -(c.y - a.y)));
+        const float v0 = (a.z + l) * 0.1f, v1 = (c.z + l) * 0.1f;
+        b.quad({-w, a.y, a.z}, {w, a.y, a.z}, {w, c.y, c.z}, {-w, c.y, c.z}, up, {0, v0}, {p.size.x * 0.1f, v0},
+               {p.size.x * 0.1f, v1}, {0, v1});
+    }
+    b.quad({-w, 0, -l}, {w, 0, -l}, {w, 0, l}, {-w, 0, l}, {0, -1, 0});
+    b.quad({-w, 0, l}, {w, 0, l}, {w, h, l}, {-w, h, l}, {0, 0, 1});
+    b.color = kKerb;
+    for (float x : {-w, w}) {
+        const Vec3 n(x > 0 ? 1.0f : -1.0f, 0, 0);
+        const auto bottom = b.vertex({x, 0, l}, n, {1, 0});
+        for (int i = 0; i < steps; ++i) {
+            const Vec3& a = profile[static_cast<std::size_t>(i)];
+            const Vec3& c = profile[static_cast<std::size_t>(i + 1)];
+            const auto va = b.vertex({x, a.y, a.z}, n, {(a.z + l) / length, a.y / h});
+            const auto vc = b.vertex({x, c.y, c.z}, n, {(c.z + l) / length, c.y / h});
+            b.triangle(bottom, va, vc, n);
+        }
+    }
+    // Warning chevrons up the curve.
+    b.color = kYellowPaint;
+    for (int i = 1; i < steps; i += std::max(1, steps / 4)) {
+        const Vec3& a = profile[static_cast<std::size_t>(i)];
+        const Vec3& c = profile[static_cast<std::size_t>(i + 1)];
+        const Vec3 up = glm::normalize(Vec3(0, c.z - a.z, -(c.y - a.y)));
+        const Vec3 lift = up * kPaintY;
+        const Vec3 mid = a + (c - a) * 0.4f;
+        b.quad(Vec3(-w * 0.8f, a.y, a.z) + lift, Vec3(w * 0.8f, a.y, a.z) + lift, Vec3(w * 0.8f, mid.y, mid.z) + lift,
+               Vec3(-w * 0.8f, mid.y, mid.z) + lift, up);
+    }
+    return b.finish();
+}
+
 } // namespace citydrive::meshgen

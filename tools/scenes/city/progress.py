@@ -301,19 +301,31 @@ def road_coins():
     return out
 
 
-def stunt_coins(park_centre, kicker_end_z, deck_top):
-    """A line up the run-up to the kicker and an arc over the table, where a jump at city
-    speed flies."""
+def stunt_coins(park_centre, kicker_end_z, deck_top, lip_degrees):
+    """A line up the run-up to the kicker, and an arc over the table along the flight of a car
+    leaving the lip at 65 km/h (its roof passes through them)."""
+    import math
     cx, cz = park_centre
-    out = [coin("Run-up #%d" % (k + 1), cx, 1.0, round(cz + kicker_end_z - 30 + k * 6, 2), 5) for k in range(3)]
-    for k, (dz, dy) in enumerate(((4, 2.6), (9, 3.3), (14, 3.3), (19, 2.6))):
-        out.append(coin("Air #%d" % (k + 1), cx, round(deck_top + dy, 2), round(cz + kicker_end_z + dz, 2), 20))
+    out = [coin("Run-up #%d" % (k + 1), cx, 1.0, round(cz + kicker_end_z - 40 + k * 6, 2), 5) for k in range(3)]
+    v = 65 / 3.6
+    vz, vy = v * math.cos(math.radians(lip_degrees)), v * math.sin(math.radians(lip_degrees))
+    for k, dz in enumerate((4.0, 9.0, 14.0, 19.0)):
+        t = dz / vz
+        y = deck_top + vy * t - 4.9 * t * t + 1.0
+        out.append(coin("Air #%d" % (k + 1), cx, round(y, 2), round(cz + kicker_end_z + dz, 2), 20))
     return out
 
 
-def coins(park_centre, kicker_end_z, deck_top):
-    return o("Coins", None, road_coins() + stunt_coins(park_centre, kicker_end_z, deck_top))
+def coins(park_centre, jump):
+    k0, k1, _, _, h = jump
+    # The kicker's lip: the slope at the end of an arc flat at its foot (world.road_kicker).
+    length = k1 - k0
+    radius = (length * length + h * h) / (2 * h)
+    import math
+    lip = math.degrees(math.asin(length / radius))
+    return o("Coins", None, road_coins() + stunt_coins(park_centre, k1, h, lip))
 
 
-def world_objects(park_centre, kicker_end_z, deck_top):
-    return [telemetry(), leaderboard(), coins(park_centre, kicker_end_z, deck_top)]
+def world_objects(park_centre, jump):
+    """The world side of the layer; `jump` is the stunt park's layout (world.jump_layout())."""
+    return [telemetry(), leaderboard(), coins(park_centre, jump)]

@@ -242,12 +242,16 @@ def plaza(p):
 # The stunt park's table-top jump, along +Z from the park's south side (local metres): a kicker
 # up to the table, a flat table, and a landing slope down. A car too slow to clear the table
 # lands on it; at city speed (50-80 km/h) it flies over the table's end onto the landing slope,
-# so nothing presents a face to a car that comes down short.
-KICKER = (12.0, 4.0)    # length, rise
+# so nothing presents a face to a car that comes down short. The kicker is curved (flat at its
+# foot, steepest at its lip): a car meets no sharp change of slope, so its nose does not dig in
+# at speed, and it leaves the lip steeply enough to fly.
+KICKER = (16.0, 3.5)    # length, rise
 TABLE = 8.0             # length of the flat top
-LANDING = 24.0          # length of the slope down
+LANDING = 38.0          # length of the slope down
 JUMP_WIDTH = 12.0
-KICKER_START = -12.0    # z of the kicker's foot, from the park's centre
+# z of the kicker's foot, from the park's centre: the landing's foot ends 12 m inside the park's
+# north side, and the run-up comes off the south road.
+KICKER_START = -30.0
 
 
 def jump_layout():
@@ -265,14 +269,17 @@ def stunt_park(p):
     side = R.SPACING - R.ROAD_WIDTH
     k0, k1, t1, l1, h = jump_layout()
     w = JUMP_WIDTH
+    paint = "#d0c14aff"
+    kicker = (w, h, KICKER[0])
     return o("StuntPark", [renderer("plane", (side, 1, side), "#4b4e52ff", "asphalt", scale=(10, 10), shadows=False)]
              + p.box_collider((side, 1, side), (0, -0.5, 0)), [
-        o("Ramp", [renderer("road_ramp", (w, h, KICKER[0]), "#d0c14aff")]
-          + p.mesh_collider("road_ramp", (w, h, KICKER[0])), position=(0, 0, (k0 + k1) / 2)),
-        o("Table", [renderer("box", (w, h, TABLE), "#d0c14aff")] + p.box_collider((w, h, TABLE)),
+        o("Ramp", [renderer("road_kicker", kicker, paint, segments=12),
+                   {"type": "MeshCollider", "mesh": "road_kicker", "size": list(kicker), "segments": 12}],
+          position=(0, 0, (k0 + k1) / 2)),
+        o("Table", [renderer("box", (w, h, TABLE), paint)] + p.box_collider((w, h, TABLE)),
           position=(0, h / 2, (k1 + t1) / 2)),
-        o("Landing", [renderer("road_ramp", (w, h, LANDING), "#d0c14aff")]
-          + p.mesh_collider("road_ramp", (w, h, LANDING)), position=(0, 0, (t1 + l1) / 2), rotation=[0, 180, 0]),
+        o("Landing", [renderer("road_ramp", (w, h, LANDING), paint)] + p.mesh_collider("road_ramp", (w, h, LANDING)),
+          position=(0, 0, (t1 + l1) / 2), rotation=[0, 180, 0]),
     ], position=(cx, 0.02, cz))
 
 

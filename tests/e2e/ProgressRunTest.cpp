@@ -1,0 +1,71 @@
+// End to end through the game binary: the distance driven in the City reaches the main menu
+// once however often the game was paused on the way, and a car bought in the garage is chosen
+// and the City is driven after it.
+#include "engine/prefs/PrefsStore.h"
+#include "support/Process.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace citydrive::test {
+namespace {
+
+RunResult playScript(const TempDir& data, const std::string& name) {
+    return runGame({"--headless", "--seed", "5", "--data-dir", data.path().string(), "--script",
+                    std::string(CITYDRIVE_TEST_FIXTURES) + "/scripts/" + name});
+}
+
+std::optional<std::string> dumped(const std::string& out, const std::string& path) {
+    std::istringstream lines(out);
+    const std::string head = path + " \"";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(head, 0) == 0 && line.size() > head.size() && line.back() == '"')
+            return line.substr(head.size(), line.size() - head.size() - 1);
+    return std::nullopt;
+}
+
+std::string tail(const std::string& s) { return s.substr(s.size() > 3000 ? s.size() - 3000 : 0); }
+
+TEST(ProgressRunTest, AKilometreDrivenAndTwoPausesReachTheMainMenuOnce) {
+    TempDir data;
+    const RunResult r = playScript(data, "distance_pauses.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.err << "\n" << tail(r.out);
+    const auto trip = dumped(r.out, "/Canvas/DriveUi/SpeedPanel/Trip");
+    const auto menu = dumped(r.out, "/Canvas/MainPage/DistancePanel/TotalKm");
+    ASSERT_TRUE(trip && menu) << tail(r.out);
+    const float driven = std::stof(*trip);
+    EXPECT_GE(driven, 1.0f) << "a kilometre in the game's unit";
+    PrefsStore store;
+    ASSERT_TRUE(store.open(data.path()));
+    const float saved = store.getFloat("SaveKilomater", -1);
+    // Saved at each pause and on leaving: the trip once, not three times.
+    EXPECT_NEAR(saved, driven, 0.05f + 1e-4f);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.1f KM", saved);
+    EXPECT_EQ(*menu, expected);
+    // It was paused twice (and the trip saved each time).
+    std::size_t pauses = 0;
+    for (std::size_t at = r.out.find("Game paused"); at != std::string::npos; at = r.out.find("Game paused", at + 1))
+        ++pauses;
+    EXPECT_EQ(pauses, 2u);
+}
+
+TEST(ProgressRunTest, ACarBoughtInTheGarageIsChosenAndTheCityIsDrivenAfterIt) {
+    TempDir data;
+    const RunResult r = playScript(data, "garage_buy_drive.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.err << "\n" << tail(r.out);
+    PrefsStore store;
+    ASSERT_TRUE(store.open(data.path()));
+    EXPECT_EQ(store.getInt("CarSelected", -1), 1);
+    EXPECT_EQ(store.getInt("UnlockCar1", -1), 1);
+    EXPECT_EQ(store.getInt("ToatlMoney", -1), 500);
+    const auto trip = dumped(r.out, "/Canvas/DriveUi/SpeedPanel/Trip");
+    ASSERT_TRUE(trip) << tail(r.out);
+    EXPECT_GT(std::stof(*trip), 0.5f);
+}
+
+} // namespace
+} // namespace citydrive::test

@@ -1,0 +1,95 @@
+// The minimap on the real City: the scene's road pieces drawn, the map moving under the player
+// with the arrow turned to the heading, the shown checkpoint and home marked, at the map's edge
+// when they are off it.
+#include "game/progress/Minimap.h"
+
+#include "ProgressTest.h"
+#include "engine/World.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "game/missions/WaypointController.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace citydrive;
+using namespace citydrive::test;
+
+namespace {
+
+class MinimapTest : public ProgressTest {
+protected:
+    static Minimap& map() { return *at("/Canvas/GamePlay/Minimap")->getComponent<Minimap>(); }
+    static RectTransform& rt(const std::string& path) { return *at(path)->getComponent<RectTransform>(); }
+    static constexpr const char* kWindow = "/Canvas/GamePlay/Minimap/Window";
+};
+
+TEST_F(MinimapTest, EveryRoadPieceOfTheSceneIsOnTheMap) {
+    Prefs::setInt("Mode", 3);
+    loadScene("City");
+    std::size_t pieces = 0;
+    for (MeshRenderer* r : at("/Roads")->getComponentsInChildren<MeshRenderer>(true))
+        pieces += r->mesh == "road_straight" || r->mesh == "road_crossing";
+    EXPECT_GT(pieces, 100u);
+    EXPECT_EQ(map().roadCount(), pieces);
+    EXPECT_EQ(at(std::string(kWindow) + "/Roads")->transform().childCount(), pieces);
+}
+
+TEST_F(MinimapTest, TheMapFollowsThePlayerAndTheArrowPointsWhereTheCarHeads) {
+    Prefs::setInt("Mode", 3);
+    loadScene("City");
+    Transform& car = at("/PlayerCar")->transform();
+    const float k = map().unitsPerMetre;
+    const Vec2 layer = rt(std::string(kWindow) + "/Roads").anchoredPosition;
+    EXPECT_NEAR(layer.x, -car.position().x * k, 0.01f);
+    EXPECT_NEAR(layer.y, -car.position().z * k, 0.01f);
+    // The car faces east: the arrow (drawn pointing right) is not turned.
+    const float z = math::toEuler(at(std::string(kWindow) + "/Player")->transform().localRotation()).z;
+    EXPECT_NEAR(std::fmod(z + 360.0f, 360.0f), 0, 1.0f);
+    // Turned to face north, the arrow points up.
+    car.setRotation(math::fromEuler(Vec3(0, 0, 0)));
+    step(1);
+    const float north = math::toEuler(at(std::string(kWindow) + "/Player")->transform().localRotation()).z;
+    EXPECT_NEAR(north, 90, 1.0f);
+}
+
+TEST_F(MinimapTest, TheShownCheckpointIsMarkedOnlyWhileAChainShowsOne) {
+    Prefs::setInt("Mode", 3);
+    loadScene("City");
+    EXPECT_FALSE(shown(std::string(kWindow) + "/Checkpoint")) << "free ride shows no checkpoint";
+    Prefs::setInt("Mode", 2);
+    loadScene("City");
+    step(2);
+    ASSERT_TRUE(shown(std::string(kWindow) + "/Checkpoint"));
+    auto* race = at("/Race/Checkpoints")->getComponent<WaypointController>();
+    ASSERT_NE(race->currentWaypoint.get(), nullptr);
+    const Vec3 cp = race->currentWaypoint->position();
+    const Vec3 me = at("/PlayerCar")->transform().position();
+    const Vec2 expected = map().mapPoint(cp, me);
+    const Vec2 placed = rt(std::string(kWindow) + "/Checkpoint").anchoredPosition;
+    const Vec2 half = rt(kWindow).sizeDelta * 0.5f - Vec2(map().markerMargin);
+    if (std::fabs(expected.x) <= half.x && std::fabs(expected.y) <= half.y) {
+        EXPECT_NEAR(placed.x, expected.x, 0.01f);
+        EXPECT_NEAR(placed.y, expected.y, 0.01f);
+    } else {
+        // Off the map: at its edge, in the checkpoint's direction.
+        EXPECT_NEAR(std::max(std::fabs(placed.x) / half.x, std::fabs(placed.y) / half.y), 1, 1e-3);
+        EXPECT_NEAR(std::atan2(placed.y, placed.x), std::atan2(expected.y, expected.x), 1e-3);
+    }
+}
+
+TEST_F(MinimapTest, HomeFarOffWaitsAtTheEdgeInItsDirection) {
+    Prefs::setInt("Mode", 3);
+    loadScene("City");
+    // The car far to the north-east of home: home is down and to the left on the map.
+    at("/PlayerCar")->transform().setPosition(Vec3(250, 0.6f, 250));
+    step(1);
+    const Vec2 placed = rt(std::string(kWindow) + "/Home").anchoredPosition;
+    const Vec2 half = rt(kWindow).sizeDelta * 0.5f - Vec2(map().markerMargin);
+    EXPECT_NEAR(std::max(std::fabs(placed.x) / half.x, std::fabs(placed.y) / half.y), 1, 1e-3);
+    EXPECT_LT(placed.x, 0);
+    EXPECT_LT(placed.y, 0);
+}
+
+} // namespace
