@@ -2,14 +2,6 @@
 // writes a picture that is not blank and shows the play button in its colour where the
 // layout puts it; and the render showcase's objects land where the camera's projection puts
 // them. Skipped when no display can be opened.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <set>
-#include <sstream>
-
 #include "PngRead.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -17,6 +9,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "support/TestWorld.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
 
 using namespace citydrive;
 using namespace citydrive::test;
@@ -81,8 +80,8 @@ TEST_F(ShowcaseScreenshot, ObjectsAreDrawnWhereTheCameraProjectsThem) {
     const std::string fixtures = std::string(CITYDRIVE_TEST_FIXTURES) + "/render";
     setenv("CITYDRIVE_ASSETS", fixtures.c_str(), 1);
     const std::string file = (dataDir.path() / "showcase.png").string();
-    const RunResult run = runGame({"--screenshot", file, "--size", "640x360", "--scene", "Showcase", "--data-dir",
-                                   dataDir.path().string()});
+    const RunResult run = runGame(
+        {"--screenshot", file, "--size", "640x360", "--scene", "Showcase", "--data-dir", dataDir.path().string()});
     unsetenv("CITYDRIVE_ASSETS");
     if (run.exitCode == 2 && run.err.find("cannot open a window") != std::string::npos)
         GTEST_SKIP() << "no display: " << run.err;
@@ -114,6 +113,44 @@ TEST_F(ShowcaseScreenshot, ObjectsAreDrawnWhereTheCameraProjectsThem) {
                 EXPECT_GT(px[c.dominant], px[k] + 30) << c.what << " at " << p.x << "," << p.y;
             }
     }
+}
+
+// An element drawn turned by its transform, and a mask cutting its children at its edges (the
+// minimap's arrow and window): tests/fixtures/render/scenes/UiTurnAndMask.json on a 640x360
+// screen. A red bar 300 wide inside a 100 x 100 mask centred at (160, 180); a green bar 200 x 20
+// centred at (480, 180), turned a quarter round.
+class UiTurnAndMaskScreenshot : public WorldTest {};
+
+TEST_F(UiTurnAndMaskScreenshot, TheMaskCutsItsChildrenAndATurnedElementStandsUp) {
+    std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    const std::string fixtures = std::string(CITYDRIVE_TEST_FIXTURES) + "/render";
+    setenv("CITYDRIVE_ASSETS", fixtures.c_str(), 1);
+    const std::string file = (dataDir.path() / "ui.png").string();
+    const RunResult run = runGame(
+        {"--screenshot", file, "--size", "640x360", "--scene", "UiTurnAndMask", "--data-dir", dataDir.path().string()});
+    unsetenv("CITYDRIVE_ASSETS");
+    if (run.exitCode == 2 && run.err.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no display: " << run.err;
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Picture shot;
+    ASSERT_TRUE(readPng(file, shot));
+    const auto red = [&](int x, int y) {
+        const auto* p = shot.fromBottom(x, y);
+        return p[0] > 200 && p[1] < 40;
+    };
+    const auto green = [&](int x, int y) {
+        const auto* p = shot.fromBottom(x, y);
+        return p[1] > 200 && p[0] < 40;
+    };
+    // Inside the mask the bar shows; beyond its edges (x 110 and 210) it is cut.
+    for (const int x : {115, 160, 205}) EXPECT_TRUE(red(x, 180)) << x;
+    for (const int x : {100, 60, 220, 300}) EXPECT_FALSE(red(x, 180)) << x;
+    // Turned a quarter round, the green bar stands 200 high and 20 wide.
+    for (const int y : {90, 180, 270}) EXPECT_TRUE(green(480, y)) << y;
+    for (const int x : {400, 560}) EXPECT_FALSE(green(x, 180)) << x;
+    EXPECT_FALSE(green(480, 60));
+    EXPECT_FALSE(green(480, 300));
 }
 
 } // namespace
