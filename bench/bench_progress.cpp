@@ -2,6 +2,17 @@
 // leaderboard rows from a hundred entries, and the minimap) on the real City, and the frame
 // time of the City while the leaderboard waits on a slow reply against one with no request
 // under way (the reply is real HTTP from the repository's reference service on a local port).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <signal.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
 #include "app/Boot.h"
 #include "driver/Autopilot.h"
 #include "engine/Engine.h"
@@ -17,16 +28,6 @@
 #include "game/progress/Minimap.h"
 #include "packages/leaderboard/HostedLeaderboard.h"
 #include "packages/leaderboard/LeaderboardAddress.h"
-
-#include <benchmark/benchmark.h>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <signal.h>
-#include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 using namespace citydrive;
 

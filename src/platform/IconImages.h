@@ -8,11 +8,11 @@
 //   "car_compact", "car_coupe", "car_sedan", "car_muscle", "car_super": each garage car from
 //                               the side, in its paint
 // White unless the picture has its own colours: an Image's colour tints it.
-#include "platform/Image2D.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Image2D.h"
 
 namespace citydrive {
 

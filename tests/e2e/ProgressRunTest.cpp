@@ -1,14 +1,15 @@
 // End to end through the game binary: the distance driven in the City reaches the main menu
 // once however often the game was paused on the way, and a car bought in the garage is chosen
 // and the City is driven after it.
-#include "engine/prefs/PrefsStore.h"
-#include "support/Process.h"
+#include <gtest/gtest.h>
 
 #include <cmath>
-#include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
 #include <string>
+
+#include "engine/prefs/PrefsStore.h"
+#include "support/Process.h"
 
 namespace citydrive::test {
 namespace {

@@ -2,6 +2,14 @@
 // writes a picture that is not blank and shows the play button in its colour where the
 // layout puts it; and the render showcase's objects land where the camera's projection puts
 // them. Skipped when no display can be opened.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
 #include "PngRead.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -9,13 +17,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "support/TestWorld.h"
-
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <set>
-#include <sstream>
 
 using namespace citydrive;
 using namespace citydrive::test;
@@ -80,8 +81,8 @@ TEST_F(ShowcaseScreenshot, ObjectsAreDrawnWhereTheCameraProjectsThem) {
     const std::string fixtures = std::string(CITYDRIVE_TEST_FIXTURES) + "/render";
     setenv("CITYDRIVE_ASSETS", fixtures.c_str(), 1);
     const std::string file = (dataDir.path() / "showcase.png").string();
-    const RunResult run = runGame(
-        {"--screenshot", file, "--size", "640x360", "--scene", "Showcase", "--data-dir", dataDir.path().string()});
+    const RunResult run = runGame({"--screenshot", file, "--size", "640x360", "--scene", "Showcase", "--data-dir",
+                                   dataDir.path().string()});
     unsetenv("CITYDRIVE_ASSETS");
     if (run.exitCode == 2 && run.err.find("cannot open a window") != std::string::npos)
         GTEST_SKIP() << "no display: " << run.err;

@@ -1,7 +1,5 @@
 #include "support/LeaderboardServer.h"
 
-#include "support/Process.h"
-
 #include <chrono>
 #include <poll.h>
 #include <signal.h>
@@ -9,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "support/Process.h"
 
 namespace citydrive::test {
 namespace {

@@ -1,5 +1,8 @@
 #include "game/progress/CoinSystemRoad.h"
 
+#include <map>
+#include <string>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ProcessValue.h"
@@ -9,9 +12,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/state/SavedKeys.h"
 #include "packages/vibration/Vibration.h"
-
-#include <map>
-#include <string>
 
 namespace citydrive {
 namespace {

@@ -1,9 +1,9 @@
 #include "game/progress/DailyRewardIntigration.h"
 
+#include <string>
+
 #include "engine/Log.h"
 #include "game/progress/DailyRewardCredit.h"
-
-#include <string>
 
 namespace citydrive {
 

@@ -1,12 +1,12 @@
 #include "game/progress/GamePause.h"
 
-#include "engine/Log.h"
-#include "engine/ProcessValue.h"
-#include "engine/Time.h"
-
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+#include "engine/Log.h"
+#include "engine/ProcessValue.h"
+#include "engine/Time.h"
 
 namespace citydrive {
 namespace {

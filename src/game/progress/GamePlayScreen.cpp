@@ -1,5 +1,9 @@
 #include "game/progress/GamePlayScreen.h"
 
+#include <cmath>
+
+#include <fmt/format.h>
+
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -15,9 +19,6 @@
 #include "game/progress/LeaderboardRows.h"
 #include "game/state/SavedKeys.h"
 #include "packages/input/TouchInput.h"
-
-#include <cmath>
-#include <fmt/format.h>
 
 namespace citydrive {
 namespace {

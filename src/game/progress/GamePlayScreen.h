@@ -12,15 +12,15 @@
 // main-menu button is pressed: each save adds only what was driven since the save before it,
 // so opening the pause window twice does not count the trip twice. Frames in which game time
 // stands still (paused) count no distance.
+#include <string>
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "packages/car/VehicleTelemetry.h"
 #include "packages/leaderboard/HostedLeaderboard.h"
-
-#include <string>
-#include <vector>
 
 namespace citydrive {
 

@@ -1,11 +1,11 @@
 #include "game/progress/GroundJumpPoints.h"
 
+#include <string>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/TypeBuilder.h"
 #include "engine/physics/Collider.h"
-
-#include <string>
 
 namespace citydrive {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 // The rows of the world-wide leaderboard as the gameplay screen and the main menu's ranking
 // panel show them, and how a row is known to be the player's.
-#include "packages/leaderboard/LeaderboardEntry.h"
-
 #include <string>
 #include <string_view>
+
+#include "packages/leaderboard/LeaderboardEntry.h"
 
 namespace citydrive::leaderboard_rows {
 

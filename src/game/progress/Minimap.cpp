@@ -1,5 +1,9 @@
 #include "game/progress/Minimap.h"
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/TypeBuilder.h"
@@ -7,10 +11,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/missions/WaypointController.h"
-
-#include <cmath>
-#include <functional>
-#include <limits>
 
 namespace citydrive {
 namespace {

@@ -9,12 +9,12 @@
 // picture in `content`, the map's layer that moves under the map's mask (a RectMask on its
 // parent) as the player moves. The player is the first shown object of `onFoot` (the hero,
 // the dog), else the car `vt` observes.
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/ui/RectTransform.h"
 #include "packages/car/VehicleTelemetry.h"
-
-#include <vector>
 
 namespace citydrive {
 

@@ -3,11 +3,11 @@
 // money), and the player's name on the world-wide leaderboard, made the first time the
 // component starts: a capital letter and a number below 10 000 000 ("K4821337"), stored under
 // "PlayerName" with the marker "PlayerNameSetPart2", and never changed afterwards.
-#include "engine/Component.h"
-#include "engine/ui/Text.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/Component.h"
+#include "engine/ui/Text.h"
 
 namespace citydrive {
 

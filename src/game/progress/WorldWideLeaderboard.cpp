@@ -1,5 +1,7 @@
 #include "game/progress/WorldWideLeaderboard.h"
 
+#include <algorithm>
+
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -8,8 +10,6 @@
 #include "engine/prefs/Prefs.h"
 #include "game/progress/LeaderboardRows.h"
 #include "game/state/SavedKeys.h"
-
-#include <algorithm>
 
 namespace citydrive {
 namespace {

@@ -4,12 +4,12 @@
 // the player's rank. It shows what the leaderboard client holds when its button is pressed.
 // No network (or a leaderboard that could not be read) opens the connection-error window
 // instead, and the rows keep what they showed.
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "packages/leaderboard/HostedLeaderboard.h"
-
-#include <vector>
 
 namespace citydrive {
 

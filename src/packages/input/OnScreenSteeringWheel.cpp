@@ -1,5 +1,8 @@
 #include "packages/input/OnScreenSteeringWheel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
@@ -7,9 +10,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace citydrive {
 namespace {

@@ -6,10 +6,10 @@
 // 1 full right). Let go, the wheel turns back to the middle at `returnSpeed` degrees a second
 // (the axis with it) and lets go of the axis once it is there. `wheel` is the picture that
 // turns with it (drawn turned by its transform's rotation about the screen's normal).
+#include <string>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
-
-#include <string>
 
 namespace citydrive {
 

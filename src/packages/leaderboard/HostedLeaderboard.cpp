@@ -1,16 +1,16 @@
 #include "packages/leaderboard/HostedLeaderboard.h"
 
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+#include <thread>
+
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Time.h"
 #include "engine/TypeBuilder.h"
 #include "packages/leaderboard/HttpGet.h"
 #include "packages/leaderboard/LeaderboardAddress.h"
-
-#include <algorithm>
-#include <cmath>
-#include <system_error>
-#include <thread>
 
 namespace citydrive {
 namespace {

@@ -11,14 +11,14 @@
 // reply too large or malformed). A failure changes nothing but the state: the entries of the
 // last good reply stay, and `ready()` is false until a good one comes, so the screens show
 // their no-network window.
-#include "engine/Component.h"
-#include "packages/leaderboard/LeaderboardEntry.h"
-#include "packages/leaderboard/LeaderboardReply.h"
-
 #include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/Component.h"
+#include "packages/leaderboard/LeaderboardEntry.h"
+#include "packages/leaderboard/LeaderboardReply.h"
 
 namespace citydrive {
 

@@ -1,7 +1,8 @@
 #include "packages/leaderboard/HttpGet.h"
 
-#include <curl/curl.h>
 #include <mutex>
+
+#include <curl/curl.h>
 
 namespace citydrive {
 namespace {

@@ -1,10 +1,10 @@
 #include "packages/leaderboard/LeaderboardAddress.h"
 
-#include "engine/Log.h"
-#include "engine/ProcessValue.h"
-
 #include <cstdlib>
 #include <optional>
+
+#include "engine/Log.h"
+#include "engine/ProcessValue.h"
 
 namespace citydrive {
 namespace {

@@ -1,9 +1,9 @@
 #include "packages/leaderboard/LeaderboardReply.h"
 
-#include "engine/Json.h"
-
 #include <cstdint>
 #include <limits>
+
+#include "engine/Json.h"
 
 namespace citydrive {
 namespace {

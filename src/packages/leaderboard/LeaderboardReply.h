@@ -10,12 +10,12 @@
 //     UTF-8 and control characters are dropped, and the two characters that open and close a
 //     rich-text tag ('<' and '>') become the look-alike angle quotes, so no name can ever be
 //     read as markup by any label it lands on.
-#include "packages/leaderboard/LeaderboardEntry.h"
-
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "packages/leaderboard/LeaderboardEntry.h"
 
 namespace citydrive {
 

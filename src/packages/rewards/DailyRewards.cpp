@@ -1,14 +1,14 @@
 #include "packages/rewards/DailyRewards.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 #include "engine/Log.h"
 #include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
 #include "packages/rewards/RewardClock.h"
-
-#include <algorithm>
-#include <charconv>
-#include <cmath>
 
 namespace citydrive {
 namespace {

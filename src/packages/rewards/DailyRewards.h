@@ -17,15 +17,15 @@
 // how listeners that each could pay it agree to pay it once.
 //
 // The instance that woke last is the package's single instance (`instance`).
-#include "engine/Component.h"
-#include "engine/FieldCodec.h"
-#include "engine/ProcessValue.h"
-
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/Component.h"
+#include "engine/FieldCodec.h"
+#include "engine/ProcessValue.h"
 
 namespace citydrive {
 

@@ -1,9 +1,9 @@
 #include "packages/rewards/DailyRewardsPanel.h"
 
+#include <fmt/format.h>
+
 #include "engine/GameObject.h"
 #include "engine/TypeBuilder.h"
-
-#include <fmt/format.h>
 
 namespace citydrive {
 

@@ -7,13 +7,13 @@
 // While the panel is enabled it listens to the claim event of the package's instance
 // (DailyRewards.h) and shows the claimed reward in the pop-up; a game that adds something to a
 // claim (money) derives from it and overrides onClaimPrize().
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "packages/rewards/DailyRewards.h"
-
-#include <vector>
 
 namespace citydrive {
 

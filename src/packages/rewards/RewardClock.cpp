@@ -1,9 +1,9 @@
 #include "packages/rewards/RewardClock.h"
 
-#include "engine/ProcessValue.h"
-
 #include <chrono>
 #include <optional>
+
+#include "engine/ProcessValue.h"
 
 namespace citydrive {
 namespace {

@@ -1,11 +1,11 @@
 #include "packages/tween/Tween.h"
 
-#include "engine/FrameLoop.h"
-#include "engine/ProcessValue.h"
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "engine/FrameLoop.h"
+#include "engine/ProcessValue.h"
 
 namespace citydrive {
 namespace {

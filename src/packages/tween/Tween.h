@@ -9,9 +9,9 @@
 // the engine's frame loop in its "tweens" slot (after the animators, FrameLoop.h), once a frame,
 // by that frame's game time: with time stopped they stand still. A new fill tween on an image
 // replaces the one it had; a tween whose image is gone is dropped.
-#include "engine/ui/Image.h"
-
 #include <cstddef>
+
+#include "engine/ui/Image.h"
 
 namespace citydrive {
 

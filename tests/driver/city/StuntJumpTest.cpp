@@ -1,6 +1,12 @@
 // The stunt park's table-top jump, driven at city speeds: the car flies off the kicker, lands on
 // the table or the landing slope (never against a face), stays upright and rolls on; the jump
 // counter on the car counts the time in the air.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 #include "driver/Teleport.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -9,11 +15,6 @@
 #include "game/progress/GroundJumpPoints.h"
 #include "packages/car/VehicleController.h"
 #include "support/TestWorld.h"
-
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <gtest/gtest.h>
 
 namespace citydrive::test {
 namespace {

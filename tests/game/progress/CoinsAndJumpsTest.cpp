@@ -1,6 +1,10 @@
 // Road coins and the jump counter: a coin collected by a car (sound, money, count-up, buzzes,
 // ten seconds away), what does not collect it, several coins on one label, a coin switched off
 // while away; the jump label from 80 frames in the air and the best-jump window after 250.
+#include <gtest/gtest.h>
+
+#include <set>
+
 #include "ProgressTest.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -12,9 +16,6 @@
 #include "game/progress/CoinSystemRoad.h"
 #include "game/progress/GroundJumpPoints.h"
 #include "packages/vibration/Vibration.h"
-
-#include <gtest/gtest.h>
-#include <set>
 
 using namespace citydrive;
 using namespace citydrive::test;

@@ -1,17 +1,16 @@
 // The daily reward's money on the main menu: a claim pays once though the panel and the game's
 // listener both listen, the claim is on disk with its payment, and a reward without an amount
 // pays nothing.
-#include "game/progress/DailyRewardCredit.h"
+#include <gtest/gtest.h>
 
 #include "ProgressTest.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
+#include "game/progress/DailyRewardCredit.h"
 #include "game/progress/DailyRewardIntigration.h"
 #include "packages/rewards/DailyRewards.h"
 #include "packages/rewards/RewardClock.h"
-
-#include <gtest/gtest.h>
 
 using namespace citydrive;
 using namespace citydrive::test;

@@ -1,6 +1,8 @@
 // The gameplay screen: its readouts, the distance it counts and saves, the pause that stops the
 // game, its buttons, the stored mode's objects on the real City, and the leaderboard panel.
-#include "game/progress/GamePlayScreen.h"
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "ProgressTest.h"
 #include "engine/Application.h"
@@ -14,11 +16,9 @@
 #include "engine/ui/Image.h"
 #include "game/missions/CheckPointTimer.h"
 #include "game/progress/GamePause.h"
+#include "game/progress/GamePlayScreen.h"
 #include "packages/car/VehicleController.h"
 #include "packages/leaderboard/HostedLeaderboard.h"
-
-#include <cmath>
-#include <gtest/gtest.h>
 
 using namespace citydrive;
 using namespace citydrive::test;

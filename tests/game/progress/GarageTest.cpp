@@ -1,14 +1,14 @@
 // The garage on its real scene: what a fresh install and a saved choice show, buying (enough
 // money, exactly enough, too little, a car already owned), choosing, the stat bars' fill, and
 // the arrows and the back key.
+#include <gtest/gtest.h>
+
 #include "ProgressTest.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "game/progress/GrageManager.h"
-
-#include <gtest/gtest.h>
 
 using namespace citydrive;
 using namespace citydrive::test;

@@ -1,7 +1,9 @@
 // The minimap on the real City: the scene's road pieces drawn, the map moving under the player
 // with the arrow turned to the heading, the shown checkpoint and home marked, at the map's edge
 // when they are off it.
-#include "game/progress/Minimap.h"
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "ProgressTest.h"
 #include "engine/World.h"
@@ -9,9 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "game/missions/WaypointController.h"
-
-#include <cmath>
-#include <gtest/gtest.h>
+#include "game/progress/Minimap.h"
 
 using namespace citydrive;
 using namespace citydrive::test;

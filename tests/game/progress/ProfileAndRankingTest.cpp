@@ -1,5 +1,9 @@
 // The main menu's profile (the generated name, the totals) and the world-wide ranking panel
 // (the top five, the player's row and rank, no connection), on the real scene.
+#include <gtest/gtest.h>
+
+#include <cctype>
+
 #include "ProgressTest.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -7,9 +11,6 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "packages/leaderboard/HostedLeaderboard.h"
-
-#include <cctype>
-#include <gtest/gtest.h>
 
 using namespace citydrive;
 using namespace citydrive::test;

@@ -1,15 +1,16 @@
 #pragma once
 // Helpers the progress tests share: clicking buttons as a player does, reading labels, what
 // was shown and heard.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "engine/GameObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
-#include <string>
-#include <vector>
 
 namespace citydrive::test {
 

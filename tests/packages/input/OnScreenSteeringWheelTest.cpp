@@ -1,14 +1,14 @@
 // The on-screen steering wheel: grabbed and turned by a finger or the mouse it steers, let go
 // it turns back to the middle, hidden it lets go of the steering at once.
-#include "packages/input/OnScreenSteeringWheel.h"
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/ui/Canvas.h"
+#include "packages/input/OnScreenSteeringWheel.h"
 #include "support/TestWorld.h"
-
-#include <cmath>
-#include <gtest/gtest.h>
 
 using namespace citydrive;
 using namespace citydrive::test;

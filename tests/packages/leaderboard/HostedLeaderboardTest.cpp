@@ -2,20 +2,20 @@
 // what it holds after a good reply, an empty one, an error status, a reply too slow, too large
 // or malformed, a name with markup, and a service that is gone; and that its reply reaches
 // only a client that is still there.
-#include "packages/leaderboard/HostedLeaderboard.h"
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/World.h"
+#include "packages/leaderboard/HostedLeaderboard.h"
 #include "packages/leaderboard/LeaderboardAddress.h"
 #include "support/LeaderboardServer.h"
 #include "support/TestWorld.h"
-
-#include <chrono>
-#include <gtest/gtest.h>
-#include <memory>
-#include <thread>
 
 using namespace citydrive;
 using namespace citydrive::test;

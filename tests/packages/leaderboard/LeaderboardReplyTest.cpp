@@ -1,9 +1,10 @@
 // Reading the hosted leaderboard's reply: the whole reply or nothing, bounded, and names that
 // can never be markup.
-#include "packages/leaderboard/LeaderboardReply.h"
-
 #include <gtest/gtest.h>
+
 #include <string>
+
+#include "packages/leaderboard/LeaderboardReply.h"
 
 using namespace citydrive;
 

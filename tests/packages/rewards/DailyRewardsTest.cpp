@@ -1,19 +1,19 @@
 // The daily-rewards package: the reward list in day order, the wall-clock wait between claims,
 // its own claim state in the saved store, the claim event and its panel.
-#include "packages/rewards/DailyRewards.h"
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "packages/rewards/DailyRewards.h"
 #include "packages/rewards/DailyRewardsPanel.h"
 #include "packages/rewards/RewardClock.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
-#include <string>
-#include <vector>
 
 using namespace citydrive;
 using namespace citydrive::test;

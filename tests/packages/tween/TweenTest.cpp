@@ -1,14 +1,13 @@
 // The tween package: an image's fill amount eased over a duration of game time.
-#include "packages/tween/Tween.h"
+#include <gtest/gtest.h>
 
 #include "engine/FrameLoop.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/ui/Image.h"
+#include "packages/tween/Tween.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
 
 using namespace citydrive;
 using namespace citydrive::test;
