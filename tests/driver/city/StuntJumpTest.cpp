@@ -21,39 +21,44 @@ namespace {
 
 // The park's centre and the jump along +z from it (tools/scenes/city/world.py).
 constexpr float kParkX = 150, kParkZ = 150;
+// The run-up strip's south end (the block south of the park, across the road).
+constexpr float kRunUpStart = 12;
 constexpr float kKickerFoot = kParkZ - 30, kKickerTop = kParkZ - 14, kTableEnd = kParkZ - 6, kLandingFoot = kParkZ + 32;
 
 struct Flight {
-    int airFrames = 0;    // the longest time off the ground, by the jump counter
-    float landedAt = 0;   // z where it came down from that flight
-    float slowest = 1e9f; // the lowest speed between take-off and 1 s after the landing
-    float speedOff = 0;   // speed at the kicker's top
-    bool upright = false; // 2 s after the landing
+    int airFrames = 0;     // the longest time off the ground, by the jump counter
+    float landedAt = 0;    // z where it came down from that flight
+    float slowest = 1e9f;  // the lowest speed between take-off and 1 s after the landing
+    float speedOff = 0;    // speed at the kicker's top
+    float speedAtFoot = 0; // speed reaching the kicker
+    bool upright = false;  // 2 s after the landing
     bool labelShown = false;
     int money = 0; // from the coins on the way
 };
 
 class StuntJumpTest : public WorldTest {
 protected:
+    // From the run-up strip's south end at `kmh` (0: from a standstill, the throttle down).
     static Flight jumpAt(float kmh) {
         Prefs::setInt("Mode", 3);
         Prefs::setInt("ToatlMoney", 0);
         loadScene("City");
         GameObject* car = at("/PlayerCar");
-        teleportObject(*car, {kParkX, 0.6f, kKickerFoot - 25}, 0.0f);
+        teleportObject(*car, {kParkX, 0.6f, kRunUpStart}, 0.0f);
         step(30); // settle on the wheels
         auto* body = car->getComponent<Rigidbody>();
         auto* vc = car->getComponent<VehicleController>();
         auto* counter = at("/PlayerCar/GroundSensor")->getComponent<GroundJumpPoints>();
         body->setVelocity(Vec3(0, 0, kmh / 3.6f));
+        const float target = kmh > 0 ? kmh : 1000; // from a standstill: as fast as it goes
         // Throttle to hold the speed up to the kicker, then let it fly.
         Flight r;
         bool flying = false, landed = false;
         int afterLanding = 0;
-        for (int frame = 0; frame < 60 * 8; ++frame) {
+        for (int frame = 0; frame < 60 * 15; ++frame) {
             const float z = car->transform().position().z;
             // The player's foot stays down up the kicker.
-            if (z < kKickerTop && (z > kKickerFoot || vc->speedKmh() < kmh))
+            if (z < kKickerTop && (z > kKickerFoot || vc->speedKmh() < target))
                 Input::setAxisOverride("Vertical", 1);
             else
                 Input::clearAxisOverride("Vertical");
@@ -63,6 +68,7 @@ protected:
                             car->transform().position().y, vc->speedKmh(), car->transform().forward().y,
                             vc->currentGear(), counter->point);
             if (z > kKickerFoot && z < kKickerTop && !flying) r.speedOff = vc->speedKmh();
+            if (z < kKickerFoot) r.speedAtFoot = vc->speedKmh();
             if (counter->point > 5) flying = true;
             if (flying && !landed) {
                 r.airFrames = std::max(r.airFrames, counter->point);
@@ -80,10 +86,11 @@ protected:
         }
         Input::clearAxisOverride("Vertical");
         r.money = Prefs::getInt("ToatlMoney", 0);
-        std::printf("jump at %.0f km/h: off the kicker at %.1f km/h, %d frames in the air, down at z %.1f "
-                    "(table ends %.0f, landing foot %.0f), slowest %.1f km/h, upright %d, coins %d\n",
-                    kmh, r.speedOff, r.airFrames, r.landedAt - kParkZ, kTableEnd - kParkZ, kLandingFoot - kParkZ,
-                    r.slowest, r.upright, r.money);
+        std::printf(
+            "jump at %.0f km/h: off the kicker at %.1f km/h, %d frames in the air, down at z %.1f "
+            "(table ends %.0f, landing foot %.0f), slowest %.1f km/h, upright %d, coins %d, %.1f km/h at the foot\n",
+            kmh, r.speedOff, r.airFrames, r.landedAt - kParkZ, kTableEnd - kParkZ, kLandingFoot - kParkZ, r.slowest,
+            r.upright, r.money, r.speedAtFoot);
         return r;
     }
 };
@@ -98,12 +105,20 @@ TEST_F(StuntJumpTest, AtCitySpeedsTheCarLandsOnTheTableOrTheSlopeAndDrivesOn) {
         EXPECT_TRUE(r.upright);
         // Meeting a face would stop it dead; a landing keeps most of the speed.
         EXPECT_GT(r.slowest, kmh * 0.5f);
-        // The run-up's three coins (5 each) and at least one of the arc's (20 each).
-        EXPECT_GE(r.money, 15 + 20);
+        // The run-up's five coins (5 each) and at least one of the arc's (20 each).
+        EXPECT_GE(r.money, 25 + 20);
         if (kmh == 65.0f) {
-            EXPECT_EQ(r.money, 15 + 4 * 20) << "the arc is laid along a 65 km/h flight";
+            EXPECT_EQ(r.money, 25 + 4 * 20) << "the arc is laid along a 65 km/h flight";
         }
     }
+}
+
+TEST_F(StuntJumpTest, FromAStandstillTheRunUpGivesCitySpeedAtTheKicker) {
+    const Flight r = jumpAt(0);
+    EXPECT_GE(r.speedAtFoot, 50.0f);
+    EXPECT_GT(r.airFrames, 20);
+    EXPECT_LT(r.landedAt, kLandingFoot + 3);
+    EXPECT_TRUE(r.upright);
 }
 
 TEST_F(StuntJumpTest, AFastJumpShowsTheJumpLabel) {

@@ -302,11 +302,11 @@ def road_coins():
 
 
 def stunt_coins(park_centre, kicker_end_z, deck_top, lip_degrees):
-    """A line up the run-up to the kicker, and an arc over the table along the flight of a car
+    """A line up the run-up strip to the kicker, and an arc over the table along the flight of a car
     leaving the lip at 65 km/h (its roof passes through them)."""
     import math
     cx, cz = park_centre
-    out = [coin("Run-up #%d" % (k + 1), cx, 1.0, round(cz + kicker_end_z - 40 + k * 6, 2), 5) for k in range(3)]
+    out = [coin("Run-up #%d" % (k + 1), cx, 1.0, round(cz + kicker_end_z - 100 + k * 12, 2), 5) for k in range(5)]
     v = 65 / 3.6
     vz, vy = v * math.cos(math.radians(lip_degrees)), v * math.sin(math.radians(lip_degrees))
     for k, dz in enumerate((4.0, 9.0, 14.0, 19.0)):

@@ -176,6 +176,10 @@ def block_origin(i, j):
 
 HOME_BLOCK = (0, 0)
 PARK_BLOCK = (4, 4)
+# South of the park, an open asphalt strip lines up with the jump: a car turning in from the
+# road below has a straight run of a hundred metres (across the road between) to reach city
+# speed at the kicker.
+RUNUP_BLOCK = (4, 3)
 PLAZA_BLOCK = (3, 2)
 
 
@@ -212,7 +216,7 @@ def city_blocks(p, g):
     blocks = []
     for i in range(R.GRID - 1):
         for j in range(R.GRID - 1):
-            if (i, j) in (HOME_BLOCK, PARK_BLOCK):
+            if (i, j) in (HOME_BLOCK, PARK_BLOCK, RUNUP_BLOCK):
                 continue
             kids = pavement_and_kerbs(i, j)
             if (i, j) == PLAZA_BLOCK:
@@ -264,15 +268,20 @@ def jump_layout():
 
 
 def stunt_park(p):
-    """An open asphalt square off the roads with a table-top jump."""
+    """An open asphalt square off the roads with a table-top jump, and its run-up south of it."""
     cx, cz = block_origin(*PARK_BLOCK)
     side = R.SPACING - R.ROAD_WIDTH
     k0, k1, t1, l1, h = jump_layout()
     w = JUMP_WIDTH
     paint = "#d0c14aff"
     kicker = (w, h, KICKER[0])
+    rx, rz = block_origin(*RUNUP_BLOCK)
+    runup = o("RunUp", [renderer("plane", (side, 1, side), "#4b4e52ff", "asphalt", scale=(10, 10), shadows=False)]
+              + p.box_collider((side, 1, side), (0, -0.5, 0)), [
+        o("Line", [renderer("box", (0.4, 0.02, side - 4), "#d0c14aff", shadows=False)], position=(0, 0.01, 0)),
+    ], position=(rx - cx, 0, rz - cz))
     return o("StuntPark", [renderer("plane", (side, 1, side), "#4b4e52ff", "asphalt", scale=(10, 10), shadows=False)]
-             + p.box_collider((side, 1, side), (0, -0.5, 0)), [
+             + p.box_collider((side, 1, side), (0, -0.5, 0)), [runup,
         o("Ramp", [renderer("road_kicker", kicker, paint, segments=12),
                    {"type": "MeshCollider", "mesh": "road_kicker", "size": list(kicker), "segments": 12}],
           position=(0, 0, (k0 + k1) / 2)),
