@@ -363,7 +363,7 @@ def daily_window():
             "dayPictures": [panel + "Day%d/Picture#Image" % (d + 1) for d in range(len(DAILY))],
             "dayClaimed": [panel + "Day%d/Claimed" % (d + 1) for d in range(len(DAILY))],
             "dayHighlights": [panel + "Day%d#Image" % (d + 1) for d in range(len(DAILY))],
-            "highlightColor": ACCENT, "tileColor": "#ffffff14",
+            "highlightColor": BLUE, "tileColor": "#ffffff14",
             "claimButton": panel + "ClaimButton#Button", "timerText": panel + "Timer#Text",
             "rewardPopup": "/Canvas/DailyWindow/Popup", "rewardImage": "/Canvas/DailyWindow/Popup/Box/Picture#Image",
             "rewardText": "/Canvas/DailyWindow/Popup/Box/Text#Text"}

@@ -189,11 +189,14 @@ def screen_ui():
         label("Caption", "BEST", (0, 0.5), (40, 0), (70, 40), 20, MUTED),
         obj("Value", [rect((0, 0.5), None, (130, 0), (110, 50)), text("0", 30, ACCENT, 3, False, True)]),
     ], active=False)
-    coin_label = obj("CoinMoney", [rect((0.5, 0.5), None, (0, 200), (260, 70)), text("0+", 52, ACCENT, 4, True)], [
-        obj("Coin", [rect((0, 0.5), None, (-10, 0), (54, 54)), image(WHITE, "coin", 0, False)]),
+    # The coin count-up under the pause button, the jump count under the mission counter: each on
+    # a dark pill, so that they read over sky and buildings alike.
+    coin_label = obj("CoinMoney", [rect((0, 1), None, (175, -170), (230, 70)), image(CONTROL_FILL, "rounded", 35, False),
+                                   text("0+", 46, ACCENT, 4, True)], [
+        obj("Coin", [rect((0, 0.5), None, (36, 0), (50, 50)), image(WHITE, "coin", 0, False)]),
     ], active=False)
-    jump_label = obj("JumpLabel", [rect((0.5, 1), None, (0, -150), (420, 64)),
-                                   text("Jump 80+", 46, WHITE, 4, False, True)], active=False)
+    jump_label = obj("JumpLabel", [rect((0.5, 1), None, (0, -150), (360, 64)), image(CONTROL_FILL, "rounded", 32, False),
+                                   text("Jump 80+", 42, WHITE, 4, False, True)], active=False)
     best_jump = obj("BestJumpWindow", [rect((0.5, 0.5), None, (0, 60), (520, 200)), image(PANEL, "rounded", 24),
                                        {"type": "BestJumpWindow"}], [
         obj("Star", [rect((0.5, 1), None, (0, -8), (90, 90)), image(ACCENT, "star", 0, False)]),
@@ -202,8 +205,9 @@ def screen_ui():
     ], active=False)
     buttons = [icon_button("PauseButton", "pause", (0, 1), (70, -64), 84, [act(GPS, "OpenPauseWindow")])]
     comps = [stretch(), {"type": "AudioSource"}, screen_fields()]
-    return obj("GamePlay", comps, buttons + [best, minimap(), coin_label, jump_label, best_jump, leaderboard_window(),
-                                            no_network_window(), pause_window(), settings_window()])
+    # The windows opened from the pause window come after it: drawn over it.
+    return obj("GamePlay", comps, buttons + [best, minimap(), coin_label, jump_label, best_jump, pause_window(),
+                                            settings_window(), leaderboard_window(), no_network_window()])
 
 
 def screen_fields(mode_objects=None):
