@@ -58,9 +58,18 @@ void Minimap::drawRoads() {
             auto* rt = piece->addComponent<RectTransform>();
             rt->anchorMin = rt->anchorMax = rt->pivot = Vec2(0.5f, 0.5f);
             rt->anchoredPosition = Vec2(p.x, p.z) * unitsPerMetre;
-            rt->sizeDelta = Vec2(m->size.x * std::fabs(scale.x), m->size.z * std::fabs(scale.z)) * unitsPerMetre;
-            // Drawn turned the other way round: the world's yaw turns clockwise seen from above.
-            piece->transform().setLocalEulerAngles(Vec3(0, 0, -yaw));
+            Vec2 size = Vec2(m->size.x * std::fabs(scale.x), m->size.z * std::fabs(scale.z)) * unitsPerMetre;
+            // A piece along a grid line is laid square, its sides swapped for a quarter turn, so
+            // that the map's mask cuts it exactly (it cuts only unturned pictures); any other
+            // heading is drawn turned (the world's yaw turns clockwise seen from above).
+            const float quarters = yaw / 90.0f;
+            const float nearest = std::round(quarters);
+            if (std::fabs(quarters - nearest) < 0.01f) {
+                if (static_cast<long>(nearest) % 2 != 0) size = Vec2(size.y, size.x);
+            } else {
+                piece->transform().setLocalEulerAngles(Vec3(0, 0, -yaw));
+            }
+            rt->sizeDelta = size;
             auto* image = piece->addComponent<Image>();
             image->color = roadColor;
             image->raycastTarget = false;
