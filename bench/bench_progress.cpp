@@ -23,11 +23,11 @@
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/settings/Settings.h"
 #include "game/missions/WaypointController.h"
 #include "game/progress/GamePlayScreen.h"
 #include "game/progress/Minimap.h"
 #include "packages/leaderboard/HostedLeaderboard.h"
-#include "packages/leaderboard/LeaderboardAddress.h"
 
 using namespace citydrive;
 
@@ -162,7 +162,7 @@ void BM_CityFrameWhileTheLeaderboardWaits(benchmark::State& state) {
     if (state.range(0) == 1) {
         // The address is read when a client starts: a client of its own on the slow reply, which
         // starts (and asks) in the first measured frame.
-        LeaderboardAddress::setForRun(slow);
+        Settings::overrideForRun("leaderboard.url", slow);
         holder = World::createObject("SlowLeaderboard");
         board = holder->addComponent<HostedLeaderboard>();
         board->timeoutSeconds = 120;
@@ -187,7 +187,7 @@ void BM_CityFrameWhileTheLeaderboardWaits(benchmark::State& state) {
             FrameLoop::runFrame(1.0f / 60);
         }
     }
-    LeaderboardAddress::setForRun("");
+    Settings::overrideForRun("leaderboard.url", "");
     Engine::resetAll();
 }
 BENCHMARK(BM_CityFrameWhileTheLeaderboardWaits)

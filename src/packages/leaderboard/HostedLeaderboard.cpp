@@ -10,7 +10,7 @@
 #include "engine/Time.h"
 #include "engine/TypeBuilder.h"
 #include "packages/leaderboard/HttpGet.h"
-#include "packages/leaderboard/LeaderboardAddress.h"
+#include "packages/leaderboard/LeaderboardSettings.h"
 
 namespace citydrive {
 namespace {
@@ -29,7 +29,7 @@ void HostedLeaderboard::describe(TypeBuilder<HostedLeaderboard>& t) {
 }
 
 void HostedLeaderboard::start() {
-    address_ = LeaderboardAddress::url();
+    address_ = LeaderboardSettings::url();
     if (address_.empty()) {
         state_ = LeaderboardState::NoAddress;
         Log::info("Leaderboard: no address is set (leaderboard.url); the world-wide ranking is offline");

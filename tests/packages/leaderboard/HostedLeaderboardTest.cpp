@@ -13,7 +13,8 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/World.h"
 #include "packages/leaderboard/HostedLeaderboard.h"
-#include "packages/leaderboard/LeaderboardAddress.h"
+#include "engine/settings/Settings.h"
+#include "packages/leaderboard/LeaderboardSettings.h"
 #include "support/LeaderboardServer.h"
 #include "support/TestWorld.h"
 
@@ -29,12 +30,12 @@ protected:
         server = std::make_unique<LeaderboardServer>(boardDir.path() / "board.sqlite");
     }
     void TearDown() override {
-        LeaderboardAddress::setForRun("");
+        Settings::overrideForRun("leaderboard.url", "");
         WorldTest::TearDown();
     }
     // A client reading `url`, started, its first reply taken.
     HostedLeaderboard& client(const std::string& url, float timeoutSeconds = 5) {
-        LeaderboardAddress::setForRun(url);
+        EXPECT_EQ(Settings::overrideForRun("leaderboard.url", url), "");
         auto* c = World::createObject("Leaderboard")->addComponent<HostedLeaderboard>();
         c->timeoutSeconds = timeoutSeconds;
         c->connectTimeoutSeconds = timeoutSeconds;
@@ -135,7 +136,7 @@ TEST_F(HostedLeaderboardTest, AFailedRefreshKeepsTheLastGoodListButIsNotReady) {
 
 TEST_F(HostedLeaderboardTest, WithNoAddressItAsksNothingAndStaysOffline) {
     const std::size_t waiting = MainThreadQueue::pending();
-    LeaderboardAddress::setForRun("");
+    EXPECT_EQ(Settings::overrideForRun("leaderboard.url", ""), "");
     auto* c = World::createObject("Leaderboard")->addComponent<HostedLeaderboard>();
     step(3);
     EXPECT_EQ(c->state(), LeaderboardState::NoAddress);
@@ -147,16 +148,16 @@ TEST_F(HostedLeaderboardTest, WithNoAddressItAsksNothingAndStaysOffline) {
 TEST_F(HostedLeaderboardTest, AnAddressThatIsNotAWebAddressCountsAsNone) {
     for (const char* url : {"file:///etc/passwd", "ftp://host/board", "http://host/with space", "gopher://x"}) {
         SCOPED_TRACE(url);
-        LeaderboardAddress::setForRun(url);
-        EXPECT_EQ(LeaderboardAddress::url(), "");
+        EXPECT_NE(Settings::overrideForRun("leaderboard.url", url), "");
+        EXPECT_EQ(LeaderboardSettings::url(), "");
     }
-    LeaderboardAddress::setForRun("https://example.invalid/board?key=1");
-    EXPECT_EQ(LeaderboardAddress::url(), "https://example.invalid/board?key=1");
+    EXPECT_EQ(Settings::overrideForRun("leaderboard.url", "https://example.invalid/board?key=1"), "");
+    EXPECT_EQ(LeaderboardSettings::url(), "https://example.invalid/board?key=1");
 }
 
 TEST_F(HostedLeaderboardTest, AReplyForAClientThatIsGoneIsDropped) {
     server->add("A100", 12, 30);
-    LeaderboardAddress::setForRun(server->at("/test/slow?seconds=0.3"));
+    EXPECT_EQ(Settings::overrideForRun("leaderboard.url", server->at("/test/slow?seconds=0.3")), "");
     GameObject* g = World::createObject("Leaderboard");
     g->addComponent<HostedLeaderboard>();
     step(1); // started: the request is on its way
