@@ -21,6 +21,7 @@ void Minimap::describe(TypeBuilder<Minimap>& t) {
     t.field("roads", &Minimap::roads)
         .field("content", &Minimap::content)
         .field("onFoot", &Minimap::onFoot)
+        .field("onFootCameras", &Minimap::onFootCameras)
         .field("vt", &Minimap::vt)
         .field("home", &Minimap::home)
         .field("playerMarker", &Minimap::playerMarker)
@@ -81,8 +82,12 @@ void Minimap::drawRoads() {
 }
 
 Transform* Minimap::playerTransform() const {
-    for (const auto& t : onFoot)
-        if (Transform* p = t.get(); p && p->gameObject().activeInHierarchy()) return p;
+    for (std::size_t i = 0; i < onFoot.size(); ++i) {
+        Transform* p = onFoot[i].get();
+        if (!p || !p->gameObject().activeInHierarchy()) continue;
+        const GameObject* camera = i < onFootCameras.size() ? onFootCameras[i].get() : nullptr;
+        if (i >= onFootCameras.size() || (camera && camera->activeInHierarchy())) return p;
+    }
     if (const VehicleTelemetry* telemetry = vt.get())
         if (VehicleController* car = telemetry->target.get()) return &car->transform();
     return nullptr;

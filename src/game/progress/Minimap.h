@@ -7,8 +7,10 @@
 // The roads are the scene's own: at start every road piece under `roads` (a MeshRenderer whose
 // mesh is "road_straight" or "road_crossing", with its place, heading and size) becomes a
 // picture in `content`, the map's layer that moves under the map's mask (a RectMask on its
-// parent) as the player moves. The player is the first shown object of `onFoot` (the hero,
-// the dog), else the car `vt` observes.
+// parent) as the player moves. The player is the first object of `onFoot` (the hero, the dog,
+// the bikes) whose camera, the same entry of `onFootCameras`, is shown (an entry without a
+// camera counts while the object itself is shown), else the car `vt` observes: the hero and
+// his dog both stand in the City while only the one the player moves has its camera on.
 #include <vector>
 
 #include "engine/Component.h"
@@ -26,6 +28,7 @@ public:
     Ref<Transform> roads;
     Ref<RectTransform> content;
     std::vector<Ref<Transform>> onFoot;
+    std::vector<Ref<GameObject>> onFootCameras;
     Ref<VehicleTelemetry> vt;
     Ref<Transform> home;
     Ref<RectTransform> playerMarker, checkpointMarker, homeMarker;

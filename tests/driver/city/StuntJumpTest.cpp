@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "game/progress/GroundJumpPoints.h"
+#include "game/vehicles/CarSittingSystem.h"
 #include "packages/car/VehicleController.h"
 #include "support/TestWorld.h"
 
@@ -43,6 +44,8 @@ protected:
         Prefs::setInt("Mode", 3);
         Prefs::setInt("ToatlMoney", 0);
         loadScene("City");
+        // The City starts on foot: the hero gets into the car, as its sit button does.
+        at("/Vehicles")->getComponent<CarSittingSystem>()->SitButton();
         GameObject* car = at("/PlayerCar");
         teleportObject(*car, {kParkX, 0.6f, kRunUpStart}, 0.0f);
         step(30); // settle on the wheels

@@ -180,9 +180,11 @@ class CityScreen : public ProgressTest {
 protected:
     static constexpr const char* kScreen = "/Canvas/GamePlay";
     static GamePlayScreen& screen() { return *at(kScreen)->getComponent<GamePlayScreen>(); }
+    // The City in `mode`, the player in the car.
     static void loadCity(int mode) {
         Prefs::setInt("Mode", mode);
         loadScene("City");
+        getIntoCar();
     }
 };
 
@@ -241,6 +243,21 @@ TEST_F(CityScreen, TheReadoutsFollowTheCarForwardsAndInReverse) {
     EXPECT_EQ(textAt("/Canvas/DriveUi/SpeedPanel/Direction"), "R");
     EXPECT_EQ(textAt("/Canvas/DriveUi/SpeedPanel/Gear"), lastForward);
     Input::clearAxisOverride("Vertical");
+}
+
+TEST_F(CityScreen, TheReadoutsAndTheJumpCounterAreTheChosenCars) {
+    Prefs::setInt("CarSelected", 3);
+    loadCity(3);
+    ASSERT_TRUE(shown("/PlayerCar3"));
+    EXPECT_FALSE(shown("/PlayerCar"));
+    EXPECT_NE(at("/PlayerCar3/GroundSensor"), nullptr);
+    auto* car = at("/PlayerCar3")->getComponent<VehicleController>();
+    Input::setAxisOverride("Vertical", 1);
+    stepSeconds(3);
+    Input::clearAxisOverride("Vertical");
+    ASSERT_GT(car->speed(), 5.0f);
+    EXPECT_EQ(textAt("/Canvas/DriveUi/SpeedPanel/Speed"), GamePlayScreen::speedText(car->speed()));
+    EXPECT_GT(screen().unsavedDistance(), 0.0f);
 }
 
 TEST_F(CityScreen, PausingStopsTheCarAndEveryClockAndResumingGoesOnAsItWas) {

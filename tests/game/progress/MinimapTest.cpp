@@ -39,6 +39,7 @@ TEST_F(MinimapTest, EveryRoadPieceOfTheSceneIsOnTheMap) {
 TEST_F(MinimapTest, TheMapFollowsThePlayerAndTheArrowPointsWhereTheCarHeads) {
     Prefs::setInt("Mode", 3);
     loadScene("City");
+    getIntoCar();
     Transform& car = at("/PlayerCar")->transform();
     const float k = map().unitsPerMetre;
     const Vec2 layer = rt(std::string(kWindow) + "/Roads").anchoredPosition;
@@ -60,6 +61,7 @@ TEST_F(MinimapTest, TheShownCheckpointIsMarkedOnlyWhileAChainShowsOne) {
     EXPECT_FALSE(shown(std::string(kWindow) + "/Checkpoint")) << "free ride shows no checkpoint";
     Prefs::setInt("Mode", 2);
     loadScene("City");
+    getIntoCar();
     step(2);
     ASSERT_TRUE(shown(std::string(kWindow) + "/Checkpoint"));
     auto* race = at("/Race/Checkpoints")->getComponent<WaypointController>();
@@ -82,6 +84,7 @@ TEST_F(MinimapTest, TheShownCheckpointIsMarkedOnlyWhileAChainShowsOne) {
 TEST_F(MinimapTest, HomeFarOffWaitsAtTheEdgeInItsDirection) {
     Prefs::setInt("Mode", 3);
     loadScene("City");
+    getIntoCar();
     // The car far to the north-east of home: home is down and to the left on the map.
     at("/PlayerCar")->transform().setPosition(Vec3(250, 0.6f, 250));
     step(1);
@@ -90,6 +93,40 @@ TEST_F(MinimapTest, HomeFarOffWaitsAtTheEdgeInItsDirection) {
     EXPECT_NEAR(std::max(std::fabs(placed.x) / half.x, std::fabs(placed.y) / half.y), 1, 1e-3);
     EXPECT_LT(placed.x, 0);
     EXPECT_LT(placed.y, 0);
+}
+
+TEST_F(MinimapTest, ThePlayerIsWhoeverThePlayerMovesOnFootAsTheDogOrInTheCar) {
+    Prefs::setInt("Mode", 3);
+    loadScene("City");
+    step(1);
+    // Hero, dog and car are all in the City: the one whose camera is on is the player. The dog
+    // and the car are moved away so that each answer is told apart by its place.
+    at("/ThirdPersonControllerDog")->transform().setPosition(Vec3(-200, 0.05f, -180));
+    at("/PlayerCar")->transform().setPosition(Vec3(-150, 0.6f, -200));
+    step(1);
+    EXPECT_EQ(map().playerTransform(), &at("/ThirdPersonControllerOwn")->transform()) << "on foot: the hero";
+    at("/PlayerCamera")->setActive(false);
+    at("/DogCamera")->setActive(true);
+    step(1);
+    EXPECT_EQ(map().playerTransform(), &at("/ThirdPersonControllerDog")->transform()) << "the dog played";
+    const Vec3 dog = at("/ThirdPersonControllerDog")->transform().position();
+    const Vec2 layer = rt(std::string(kWindow) + "/Roads").anchoredPosition;
+    EXPECT_NEAR(layer.x, -dog.x * map().unitsPerMetre, 0.01f);
+    EXPECT_NEAR(layer.y, -dog.z * map().unitsPerMetre, 0.01f);
+    at("/DogCamera")->setActive(false);
+    at("/PlayerCamera")->setActive(true);
+    getIntoCar();
+    EXPECT_EQ(map().playerTransform(), &at("/PlayerCar")->transform()) << "in the car";
+}
+
+TEST_F(MinimapTest, TheCarSwitcherPointsTheMapAtTheChosenCar) {
+    Prefs::setInt("Mode", 3);
+    Prefs::setInt("CarSelected", 2);
+    loadScene("City");
+    getIntoCar();
+    EXPECT_FALSE(shown("/PlayerCar"));
+    ASSERT_TRUE(shown("/PlayerCar2"));
+    EXPECT_EQ(map().playerTransform(), &at("/PlayerCar2")->transform());
 }
 
 } // namespace

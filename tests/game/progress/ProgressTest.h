@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/vehicles/CarSittingSystem.h"
 #include "support/TestWorld.h"
 
 namespace citydrive::test {
@@ -34,6 +35,13 @@ protected:
     static bool shown(const std::string& path) {
         GameObject* g = at(path);
         return g && g->activeInHierarchy();
+    }
+    // The City starts on foot: the hero gets into the car, as its sit button does.
+    static void getIntoCar() {
+        GameObject* v = at("/Vehicles");
+        ASSERT_TRUE(v && v->getComponent<CarSittingSystem>());
+        v->getComponent<CarSittingSystem>()->SitButton();
+        step(1);
     }
     // The clips started so far (since the last clear), in order.
     static std::vector<std::string> clipsPlayed() {

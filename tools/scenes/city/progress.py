@@ -10,6 +10,8 @@ and vehicle entry show and hide it), /Canvas/GameControls the driving controls.
 import os
 import sys
 
+from . import characters as CH
+from . import drive as D
 from . import roads as R
 from .world import o
 
@@ -37,7 +39,8 @@ ROWS = 5
 
 def drive_ui():
     """Speed, gear and the trip's distance, low in the middle of the screen, between the
-    thumbs' controls."""
+    thumbs' controls; on the left under the pause button, the upright button (every car's
+    CarRotation answers it) and, in story mode, the car's distance from home."""
     panel = obj("SpeedPanel", [rect((0.5, 0), None, (0, 78), (330, 128)), image(PANEL, "rounded", 22)], [
         obj("Speed", [rect((0.5, 1), None, (-40, -46), (200, 78)), text("    0", 64, WHITE, 5, True)]),
         label("Unit", "KM/H", (0.5, 1), (102, -58), (80, 30), 22, MUTED, 3),
@@ -46,7 +49,9 @@ def drive_ui():
         obj("Trip", [rect((0.5, 0), None, (72, 24), (90, 34)), text("0.0", 24, ACCENT, 5, False, True)]),
         label("TripUnit", "KM", (0.5, 0), (135, 24), (40, 34), 18, MUTED, 3),
     ])
-    return obj("DriveUi", [stretch()], [panel])
+    upright = button("RotaionButton", "UPRIGHT", (0, 1), (110, -250), (180, 60), [], PANEL, 22, WHITE)
+    home = obj("HomeDistance", [rect((0, 1), None, (110, -305), (200, 44)), text("", 24, WHITE, 4, False, True)])
+    return obj("DriveUi", [stretch()], [panel, upright, home])
 
 
 def round_control(name, size, anchor, pos, components=None, caption=None, icon=None, font=40, children=None):
@@ -69,7 +74,8 @@ def pedal(name, caption, anchor, pos, size, axis, value, font):
 
 def touch_controls():
     """Steering under the left thumb (arrow buttons, or a wheel when chosen in the settings),
-    brake and throttle under the right one, each holding its axis while touched."""
+    brake and throttle under the right one, each holding its axis while touched, and the button
+    that gets out of the car (where the bikes' get-off button is). Shown while in the car."""
     arrows = obj("ArrowSet", [stretch()], [
         pedal("Left", "\u25c0", (0, 0), (92, 100), 124, "Horizontal", -1, 46),
         pedal("Right", "\u25b6", (0, 0), (236, 100), 124, "Horizontal", 1, 46),
@@ -85,7 +91,9 @@ def touch_controls():
         arrows, wheel,
         pedal("Brake", "BRAKE", (1, 0), (-262, 92), 124, "Vertical", -1, 22),
         pedal("Throttle", "GAS", (1, 0), (-104, 150), 150, "Vertical", 1, 30),
-    ])
+        button("GetOutButton", "GET OUT", (1, 1), (-120, -150), (200, 64), [act(CH.SYSTEM, "SitOutButton")],
+               PANEL, 24, WHITE),
+    ], active=False)
 
 
 # ---------------------------------------------------------------------------- the gameplay screen
@@ -175,10 +183,13 @@ def minimap():
                             {"type": "RectMask"}],
                  [obj("Roads", [rect((0.5, 0.5), None, (0, 0), (0, 0))])] + markers)
     mapc = {"type": "Minimap", "roads": "/Roads", "content": "Window/Roads",
-            "onFoot": [], "vt": "/CarTelemetry#VehicleTelemetry", "home": "/HomeArea/House",
+            "onFoot": ["/" + CH.F_NAME_HERO, "/" + CH.F_NAME_DOG, "/Motorbike", "/Bicycle"],
+            "onFootCameras": ["/PlayerCamera", "/DogCamera", "/MotorbikeCamera", "/BicycleCamera"],
+            "vt": "/CarTelemetry#VehicleTelemetry", "home": "/HomeArea/House",
             "playerMarker": "Window/Player", "checkpointMarker": "Window/Checkpoint", "homeMarker": "Window/Home",
             "unitsPerMetre": 0.6, "roadColor": "#c9ced6ff", "markerMargin": 14}
-    return obj("Minimap", [rect((1, 1), None, (-140, -236), (size, size)), image("#0d1624e6", "rounded", 14, False),
+    # Under the mission clock and the get-out buttons.
+    return obj("Minimap", [rect((1, 1), None, (-140, -310), (size, size)), image("#0d1624e6", "rounded", 14, False),
                            mapc], [window])
 
 
@@ -241,7 +252,7 @@ def screen_fields(mode_objects=None):
 # ---------------------------------------------------------------------------- the world side
 
 def telemetry():
-    """The readouts of the car being driven (the car switcher moves it to the chosen car)."""
+    """The readouts of the car being driven (the car switcher points them at the chosen car)."""
     return o("CarTelemetry", [{"type": "VehicleTelemetry", "target": "/PlayerCar#VehicleController"}])
 
 
@@ -257,13 +268,19 @@ def ground_sensor():
                                "bestJumpWindow": SCREEN + "/BestJumpWindow"}])
 
 
-def attach_to_car(objects, car_name="PlayerCar"):
-    """Adds the ground sensor to the player's car among the scene's top-level objects."""
-    for ob in objects:
-        if ob.get("name") == car_name:
-            ob.setdefault("children", []).append(ground_sensor())
-            return
-    raise SystemExit("progress layer: no car named %s in the City" % car_name)
+def attach_to_car(objects):
+    """Hooks the layer onto the City's cars among the scene's top-level objects: a ground sensor
+    on every car the garage can choose, and the car switcher's shared telemetry, which it points
+    at the chosen car, is the one the gameplay screen and the minimap read."""
+    by_name = {ob.get("name"): ob for ob in objects}
+    for name in D.CAR_NAMES:
+        if name not in by_name:
+            raise SystemExit("progress layer: no car named %s in the City" % name)
+        by_name[name].setdefault("children", []).append(ground_sensor())
+    switcher = [c for c in by_name.get("Vehicles", {}).get("components", []) if c.get("type") == "CityVehicleManager"]
+    if len(switcher) != 1:
+        raise SystemExit("progress layer: the City has no car switcher (CityVehicleManager on /Vehicles)")
+    switcher[0]["sharedTelemetry"] = "/CarTelemetry#VehicleTelemetry"
 
 
 COIN_VALUE = 10
