@@ -307,7 +307,7 @@ def arrows():
 # The objects of each game mode, which the gameplay screen switches on as the City starts:
 # 1 story mode, 2 the checkpoint race, 3 free ride.
 MODE_OBJECTS = {
-    1: ["/MissionStart", "/NavigationHome", "/MissionArea"],
+    1: ["/MissionStart", "/NavigationHome", "/MissionArea", "/Canvas/DriveUi/HomeDistance"],
     2: ["/Race", "/Canvas/RaceClock", "/Canvas/Count", "/ArrowRig/RaceArrow"],
     3: [],
 }

@@ -50,7 +50,12 @@ def drive_ui():
         label("TripUnit", "KM", (0.5, 0), (135, 24), (40, 34), 18, MUTED, 3),
     ])
     upright = button("RotaionButton", "UPRIGHT", (0, 1), (110, -250), (180, 60), [], PANEL, 22, WHITE)
-    home = obj("HomeDistance", [rect((0, 1), None, (110, -305), (200, 44)), text("", 24, WHITE, 4, False, True)])
+    # Story mode's (the gameplay screen shows it with the mode's objects): on a dark pill with
+    # the home sign, readable over pavement and sky.
+    home = obj("HomeDistance", [rect((0, 1), None, (110, -310), (180, 48)), image(CONTROL_FILL, "rounded", 24, False),
+                                text("", 24, WHITE, 4, False, True)], [
+        obj("Icon", [rect((0, 0.5), None, (26, 0), (28, 28)), image("#2fb36bff", "home", 0, False)]),
+    ], active=False)
     return obj("DriveUi", [stretch()], [panel, upright, home])
 
 
