@@ -6,11 +6,11 @@
 // queue (dropped if the client is gone by then) and is checked there as outside input
 // (LeaderboardReply.h) before it replaces the list.
 //
-// Its state: no address (the setting "leaderboard.url" is empty: LeaderboardSettings.h), waiting for the first
-// reply, ready (the last reply was good), or failed (no network, an error status, a timeout, a
-// reply too large or malformed). A failure changes nothing but the state: the entries of the
-// last good reply stay, and `ready()` is false until a good one comes, so the screens show
-// their no-network window.
+// Its state: no address (the setting "leaderboard.url" is empty: LeaderboardSettings.h),
+// waiting for the first reply, ready (the last reply was good), or failed (no network, an
+// error status, a timeout, a reply too large or malformed). A failure changes nothing but the
+// state: the entries of the last good reply stay, and `ready()` is false until a good one
+// comes, so the screens show their no-network window.
 #include <atomic>
 #include <memory>
 #include <string>
