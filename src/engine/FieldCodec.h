@@ -8,7 +8,7 @@
 //                                        // and for some kinds more ("item", "fields", "values", "type")
 // Kinds: bool, int, enum, float, string, vec2, vec3, vec4, rotation (Euler degrees), color,
 // object and transform (object paths), component ("type": the component type), resource
-// ("of": what is loaded by name), list ("item"), struct ("fields", each {name, kind..., default}),
+// ("of": what is loaded by name), template (a template's name, engine/TemplateRef.h), list ("item"), struct ("fields", each {name, kind..., default}),
 // actions (event lists), and the custom kinds of the codecs elsewhere.
 // The templates here look at file values only through the codec:: functions (FieldCodec.cpp),
 // so that the sources that describe components compile without the JSON library.

@@ -9,6 +9,7 @@
 #include "packages/joystick/JoystickTypes.h"
 #include "packages/leaderboard/LeaderboardSettings.h"
 #include "packages/leaderboard/LeaderboardTypes.h"
+#include "packages/path/PathTypes.h"
 #include "packages/rewards/RewardTypes.h"
 
 namespace citydrive {
@@ -23,5 +24,6 @@ void registerPackageTypes() {
     LeaderboardSettings::declareSettings();
     registerLeaderboardTypes();
     registerRewardTypes();
+    registerPathTypes();
 }
 } // namespace citydrive

@@ -15,6 +15,7 @@ struct DrawStats {
     int drawCalls = 0;
     int instances = 0;
     int triangles = 0;
+    int meshUploads = 0; // vertex buffers filled: new meshes, and own copies that changed
 };
 DrawStats& drawStats();
 
@@ -24,5 +25,6 @@ inline void countDraw(int instances, int triangles) {
     s.instances += instances;
     s.triangles += triangles * instances;
 }
+inline void countUpload() { ++drawStats().meshUploads; }
 
 } // namespace citydrive

@@ -46,7 +46,7 @@ public:
         scene->draw(w, h);
         ui->draw(w, h);
         const DrawStats& s = drawStats();
-        figures = FrameFigures{s.drawCalls, s.instances, s.triangles, scene->lastDrawnObjects()};
+        figures = FrameFigures{s.drawCalls, s.instances, s.triangles, scene->lastDrawnObjects(), s.meshUploads};
     }
 };
 

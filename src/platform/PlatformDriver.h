@@ -47,6 +47,7 @@ struct FrameFigures {
     int instances = 0;
     int triangles = 0;
     int objects = 0; // meshes drawn after culling
+    int meshUploads = 0; // vertex buffers filled: new meshes, and objects' own copies that changed
 };
 
 // One window with its renderers, for the drivers above, benchmarks and tests.

@@ -90,6 +90,11 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ebo);
     }
+    for (auto& [k, m] : ownMeshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+    }
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t);
     GLuint buffers[] = {instanceVbo_, billboardVbo_};
     glDeleteBuffers(2, buffers);
@@ -151,13 +156,20 @@ void SceneRenderer::sceneChanged() {
 }
 
 SceneRenderer::GpuMesh* SceneRenderer::meshOf(MeshRenderer& r) {
+    RendererMesh& known = rendererMeshes_[&r];
+    if (const auto& own = r.ownMeshShared()) {
+        // A bent copy: checked every frame, uploaded again only when it changed.
+        known.own = own.get();
+        known.mesh = ownGpuMesh(own);
+        return known.mesh;
+    }
     MeshParams p = r.params();
     const bool unit = MeshLibrary::scalesByInstance(r.mesh);
     if (unit) p.size = Vec3(1);
-    RendererMesh& known = rendererMeshes_[&r];
-    if (known.mesh && known.params == p && known.name == r.mesh) return known.mesh;
+    if (known.mesh && !known.own && known.params == p && known.name == r.mesh) return known.mesh;
     known.name = r.mesh;
     known.params = p;
+    known.own = nullptr;
     known.mesh = gpuMesh(MeshLibrary::build(r.mesh, p));
     return known.mesh;
 }
@@ -166,39 +178,44 @@ void SceneRenderer::gather() {
     const auto& all = MeshRenderer::all();
     // Renderers come and go; forget the departed now and then rather than tracking each.
     if (rendererMeshes_.size() > 2 * all.size() + 64) rendererMeshes_.clear();
+    forgetDepartedOwnMeshes();
     drawables_.clear();
     drawables_.reserve(all.size());
     for (MeshRenderer* r : all) {
         GpuMesh* g = meshOf(*r);
         if (!g) continue;
         Mat4 m = r->transform().localToWorld();
-        if (MeshLibrary::scalesByInstance(r->mesh)) m = glm::scale(m, r->size);
+        // Own copies have their size built in.
+        if (MeshLibrary::scalesByInstance(r->mesh) && !r->ownMeshIfAny()) m = glm::scale(m, r->size);
         const Vec3 c = Vec3(m * Vec4((g->source->boundsMin + g->source->boundsMax) * 0.5f, 1));
         const float rad = glm::length(Vec3(m * Vec4((g->source->boundsMax - g->source->boundsMin) * 0.5f, 0)));
         drawables_.push_back({r, g, m, c, rad});
     }
 }
 
-SceneRenderer::GpuMesh* SceneRenderer::gpuMesh(const MeshPtr& mesh) {
-    if (!mesh || mesh->indices.empty()) return nullptr;
-    auto it = meshes_.find(mesh.get());
-    if (it != meshes_.end()) return &it->second;
-    GpuMesh g;
-    g.source = mesh;
-    g.indexCount = static_cast<GLsizei>(mesh->indices.size());
-    std::vector<float> v;
-    v.reserve(mesh->positions.size() * kVertexFloats);
-    for (std::size_t i = 0; i < mesh->positions.size(); ++i) {
-        const Vec3 p = mesh->positions[i], n = mesh->normals[i];
-        const Vec2 uv = mesh->uvs[i];
-        const Vec4 c = mesh->colors[i];
+namespace {
+// Vertices [begin, end) of a mesh as the vertex buffer holds them.
+void interleave(const MeshData& mesh, std::size_t begin, std::size_t end, std::vector<float>& v) {
+    v.clear();
+    v.reserve((end - begin) * kVertexFloats);
+    for (std::size_t i = begin; i < end; ++i) {
+        const Vec3 p = mesh.positions[i], n = mesh.normals[i];
+        const Vec2 uv = mesh.uvs[i];
+        const Vec4 c = mesh.colors[i];
         v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.x, c.y, c.z, c.w});
     }
+}
+} // namespace
+
+void SceneRenderer::upload(GpuMesh& g, const MeshData& mesh, GLenum usage) {
+    g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    std::vector<float> v;
+    interleave(mesh, 0, mesh.positions.size(), v);
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), usage);
     const GLsizei stride = kVertexFloats * sizeof(float);
     const int sizes[] = {3, 3, 2, 4};
     std::size_t offset = 0;
@@ -209,14 +226,69 @@ SceneRenderer::GpuMesh* SceneRenderer::gpuMesh(const MeshPtr& mesh) {
     }
     glGenBuffers(1, &g.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
-                 mesh->indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
     for (GLuint a = 4; a < 12; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
+    countUpload();
+}
+
+SceneRenderer::GpuMesh* SceneRenderer::gpuMesh(const MeshPtr& mesh) {
+    if (!mesh || mesh->indices.empty()) return nullptr;
+    auto it = meshes_.find(mesh.get());
+    if (it != meshes_.end()) return &it->second;
+    GpuMesh g;
+    g.source = mesh;
+    upload(g, *mesh, GL_STATIC_DRAW);
     return &meshes_.emplace(mesh.get(), g).first->second;
+}
+
+SceneRenderer::GpuMesh* SceneRenderer::ownGpuMesh(const std::shared_ptr<EditableMesh>& own) {
+    const MeshData& mesh = own->data();
+    if (mesh.indices.empty()) return nullptr;
+    auto it = ownMeshes_.find(own.get());
+    if (it == ownMeshes_.end()) {
+        GpuMesh g;
+        g.source = own->shared();
+        g.own = own;
+        g.revision = own->revision();
+        own->takeChangedRange(); // all of it goes up now
+        upload(g, mesh, GL_DYNAMIC_DRAW);
+        return &ownMeshes_.emplace(own.get(), g).first->second;
+    }
+    GpuMesh& g = it->second;
+    if (g.revision != own->revision()) {
+        // Only the vertices that changed since the last upload.
+        const EditableMesh::Range r = own->takeChangedRange();
+        const std::size_t begin = r.empty() ? 0 : r.begin, end = r.empty() ? mesh.positions.size() : r.end;
+        std::vector<float> v;
+        interleave(mesh, begin, end, v);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(begin * kVertexFloats * sizeof(float)),
+                        static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data());
+        g.revision = own->revision();
+        countUpload();
+    }
+    return &g;
+}
+
+void SceneRenderer::forgetDepartedOwnMeshes() {
+    // A copy only this renderer still holds belongs to an object that is gone.
+    for (auto it = ownMeshes_.begin(); it != ownMeshes_.end();) {
+        if (it->second.own.use_count() > 1) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ebo);
+        for (auto& [r, known] : rendererMeshes_)
+            if (known.own == it->first) known = RendererMesh{};
+        it = ownMeshes_.erase(it);
+    }
 }
 
 GLuint SceneRenderer::texture(const std::string& name) {
@@ -495,7 +567,7 @@ void SceneRenderer::draw(int width, int height) {
     // The nearest point lights to the camera.
     std::vector<Light*> points;
     for (Light* l : Light::all())
-        if (l->type == LightType::Point && l->intensity > 0 && l->range > 0) points.push_back(l);
+        if (l->type == LightType::Point && l->drawnIntensity() > 0 && l->range > 0) points.push_back(l);
     std::sort(points.begin(), points.end(), [&](Light* a, Light* b) {
         return glm::length(a->transform().position() - eye) < glm::length(b->transform().position() - eye);
     });
@@ -505,7 +577,8 @@ void SceneRenderer::draw(int width, int height) {
         const Vec3 p = points[static_cast<std::size_t>(i)]->transform().position();
         const Light& l = *points[static_cast<std::size_t>(i)];
         posRange.insert(posRange.end(), {p.x, p.y, p.z, l.range});
-        colors.insert(colors.end(), {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity});
+        const float k = l.drawnIntensity();
+        colors.insert(colors.end(), {l.color.r * k, l.color.g * k, l.color.b * k});
     }
     glUniform1i(glGetUniformLocation(lit_, "uPointCount"), pointCount);
     if (pointCount > 0) {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/EditableMesh.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
 
@@ -40,6 +41,9 @@ private:
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
         MeshPtr source;
+        // An object's own (bent) mesh: the copy and the revision of it that was uploaded.
+        std::shared_ptr<EditableMesh> own;
+        std::uint64_t revision = 0;
     };
     struct Batch;
     // A live renderer's mesh and placement for this frame, gathered once for both passes.
@@ -55,12 +59,16 @@ private:
         std::string name;
         MeshParams params;
         GpuMesh* mesh = nullptr;
+        const EditableMesh* own = nullptr;
     };
 
     void gather();
     GpuMesh* meshOf(MeshRenderer& r);
 
     GpuMesh* gpuMesh(const MeshPtr& mesh);
+    GpuMesh* ownGpuMesh(const std::shared_ptr<EditableMesh>& own);
+    void upload(GpuMesh& g, const MeshData& mesh, GLenum usage);
+    void forgetDepartedOwnMeshes();
     GLuint texture(const std::string& name);
     void bindInstances(GpuMesh& mesh, std::size_t firstInstance);
     void drawShadows(const Vec3& focus, float radius, const RenderSettings& s, Mat4& shadowMatrix);
@@ -72,6 +80,7 @@ private:
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 1024;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
+    std::unordered_map<const EditableMesh*, GpuMesh> ownMeshes_;
     std::map<std::string, GLuint> textures_;
     std::vector<Drawable> drawables_;
     std::unordered_map<const MeshRenderer*, RendererMesh> rendererMeshes_;

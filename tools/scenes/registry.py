@@ -183,6 +183,9 @@ class _Walk:
                 self.type_named(v.split("#", 1)[1], where)
         elif k == "actions":
             self.actions(v, where)
+        elif k == "template":
+            if isinstance(v, str) and v not in self.templates:
+                self.fail(where, "no template named \"%s\"" % v)
         elif k == "operation":
             if v not in self.r.all_ops:
                 self.fail(where, "no component type has an operation \"%s\"" % v)

@@ -23,6 +23,13 @@ void MeshCollider::setMesh(std::shared_ptr<const CollisionMesh> m) {
     shapeChanged();
 }
 
+void MeshCollider::followMesh(const MeshData& m) {
+    auto mesh = std::make_shared<CollisionMesh>();
+    mesh->vertices = m.positions;
+    mesh->indices = m.indices;
+    setMesh(std::move(mesh));
+}
+
 std::shared_ptr<const CollisionMesh> MeshCollider::sharedMesh() const {
     if (given_) return given_;
     const MeshParams params{size, segments, radius, angle};

@@ -8,6 +8,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMesh.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/ResourceNames.h"
 
 namespace citydrive {
@@ -28,6 +29,9 @@ public:
     void setMeshName(const std::string& name);
     void setParams(const MeshParams& params);
     void setMesh(std::shared_ptr<const CollisionMesh> m);
+    // Takes the triangles of a mesh drawn on the same object (its bent copy), replacing the
+    // named mesh from now on.
+    void followMesh(const MeshData& m);
     std::shared_ptr<const CollisionMesh> sharedMesh() const;
     ColliderShape shape() const override;
 

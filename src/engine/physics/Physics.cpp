@@ -5,8 +5,11 @@
 #include "engine/ProcessValue.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshEdits.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace citydrive {
 
@@ -18,6 +21,14 @@ namespace {
 PhysicsWorld*& instance() {
     static PhysicsWorld* w = nullptr;
     return w;
+}
+
+// A bent mesh bends the mesh colliders of its object with it.
+void followBentMesh(MeshRenderer& r) {
+    const EditableMesh* own = r.ownMeshIfAny();
+    if (!own) return;
+    for (const auto& c : r.gameObject().components())
+        if (auto* mc = dynamic_cast<MeshCollider*>(c.get())) mc->followMesh(own->data());
 }
 
 // Bodies and scenery take their masks from the matrix when they are added: add them again.
@@ -34,6 +45,7 @@ void Physics::install() {
     if (w) return;
     w = new PhysicsWorld();
     FrameLoop::addSystem(w);
+    MeshEdits::addListener(&followBentMesh);
     ProcessValues::add([] {
         PhysicsSettings::get().reset();
         if (PhysicsWorld* world = instance()) {

@@ -12,8 +12,10 @@ constexpr float kMinSize = 1e-3f; // a flat box still collides
 }
 
 std::shared_ptr<MeshShapeEntry> ShapeBuilder::tree(const std::shared_ptr<const CollisionMesh>& mesh) {
+    if (auto it = meshes_.find(mesh.get()); it != meshes_.end()) return it->second;
+    // Trees no collider uses any more (a bent mesh's earlier shapes) go before a new one comes.
+    std::erase_if(meshes_, [](const auto& e) { return e.second.use_count() == 1 && e.second->mesh.use_count() == 1; });
     auto& slot = meshes_[mesh.get()];
-    if (slot) return slot;
     auto e = std::make_shared<MeshShapeEntry>();
     e->mesh = mesh;
     e->vertices.reserve(mesh->vertices.size() * 3);

@@ -16,6 +16,16 @@ void MeshRenderer::start() {
     if (!MeshLibrary::exists(mesh)) Log::warning("MeshRenderer on " + gameObject().path() + ": no mesh named \"" + mesh + "\"");
 }
 
+EditableMesh* MeshRenderer::ownMesh() {
+    if (!own_) {
+        // The real size is built in: the copy is drawn as it is, not scaled per instance.
+        const MeshPtr model = MeshLibrary::build(mesh, params());
+        if (!model) return nullptr;
+        own_ = std::make_shared<EditableMesh>(*model);
+    }
+    return own_.get();
+}
+
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
     t.field("mesh", &MeshRenderer::mesh)
         .field("size", &MeshRenderer::size)

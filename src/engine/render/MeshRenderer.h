@@ -3,10 +3,15 @@
 //   mesh, size, segments, radius, angle       which mesh (MeshLibrary)
 //   color, texture, textureOffset, textureScale, emissionColor, tintColor   its material
 //   castShadows, receiveShadows
+// An object whose mesh is bent (a dent) draws its own copy of it from then on (ownMesh): the
+// copy has the renderer's size built in, and changing the mesh name or parameters afterwards
+// does not replace it.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/render/EditableMesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -30,8 +35,16 @@ public:
     Material& material() { return *this; }
     const Material& material() const { return *this; }
     MeshParams params() const { return MeshParams{size, segments, radius, angle}; }
-    // The mesh for the current name and parameters (nullptr for an unknown name).
-    MeshPtr meshData() const { return MeshLibrary::build(mesh, params()); }
+    // The mesh drawn: the object's own copy once it has one, else the shared model for the
+    // current name and parameters (nullptr for an unknown name).
+    MeshPtr meshData() const { return own_ ? own_->shared() : MeshLibrary::build(mesh, params()); }
+
+    // This object's own copy of its mesh, made from the model on the first call (nullptr for
+    // an unknown mesh name). Objects built from the same model keep drawing the model.
+    EditableMesh* ownMesh();
+    EditableMesh* ownMeshIfAny() const { return own_.get(); }
+    // The same, shared with the renderer that draws it (which lets it go with the object).
+    const std::shared_ptr<EditableMesh>& ownMeshShared() const { return own_; }
 
     static const std::vector<MeshRenderer*>& all();
 
@@ -41,6 +54,9 @@ protected:
     void onEnable() override;
     void onDisable() override;
     void start() override;
+
+private:
+    std::shared_ptr<EditableMesh> own_;
 };
 
 } // namespace citydrive

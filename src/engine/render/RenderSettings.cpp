@@ -65,7 +65,7 @@ RenderSettings RenderSettings::withLiveSun() const {
     if (Light* sun = Light::sun()) {
         r.sunDirection = glm::normalize(sun->transform().forward());
         r.sunColor = sun->color;
-        r.sunIntensity = sun->intensity;
+        r.sunIntensity = sun->drawnIntensity();
         r.shadows = r.shadows && sun->shadows;
     }
     return r;

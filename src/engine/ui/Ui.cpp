@@ -140,6 +140,25 @@ Rect UiLayout::screenRect(const RectTransform& rt, const Vec2& screen) {
     return Rect{r.x * s, r.y * s, r.width * s, r.height * s};
 }
 
+Vec2 UiLayout::screenPoint(const RectTransform& rt, const Vec2& screen) {
+    const Rect r = screenRect(rt, screen);
+    return Vec2(r.x + r.width * rt.pivot.x, r.y + r.height * rt.pivot.y);
+}
+
+void UiLayout::placeAt(RectTransform& rt, const Vec2& pixel, const Vec2& screen) {
+    const Canvas* canvas = canvasOf(rt);
+    if (!canvas) return;
+    // The pivot moves with the anchored position by the canvas's scale.
+    const float s = canvas->scaleFor(screen);
+    rt.anchoredPosition += (pixel - screenPoint(rt, screen)) / (s > 0 ? s : 1.0f);
+}
+
+float UiLayout::screenTurn(const RectTransform& rt) {
+    const Vec3 x = rt.transform().rotation() * Vec3(1, 0, 0);
+    if (std::abs(x.x) < 1e-9f && std::abs(x.y) < 1e-9f) return 0;
+    return std::atan2(x.y, x.x) * math::kRad2Deg;
+}
+
 Button* UiLayout::hitTest(const Vec2& point, const Vec2& screen) {
     auto list = canvases();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
