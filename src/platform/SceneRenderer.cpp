@@ -296,7 +296,7 @@ GLuint SceneRenderer::texture(const std::string& name) {
     static const std::string kWhite = "white";
     const std::string& key = name.empty() ? kWhite : name;
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-    Image2D img = makeTexture(key, key == "white" ? 4 : 128);
+    Image2D img = makeTexture(key, textureSize(key));
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);

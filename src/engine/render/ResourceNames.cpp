@@ -8,7 +8,9 @@
 namespace citydrive {
 
 const std::vector<std::string>& textureNames() {
-    static const std::vector<std::string> n = {"white", "windows", "asphalt", "grass", "checker", "concrete", "bricks"};
+    static const std::vector<std::string> n = {"white",  "windows", "asphalt",   "grass",     "checker",
+                                              "concrete", "bricks", "office", "apartment", "shopfront",
+                                              "flipbook", "billboard"};
     return n;
 }
 

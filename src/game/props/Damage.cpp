@@ -75,10 +75,8 @@ bool Damage::pushDirection(const Vec3& d, const Vec3& h, float towardsCentre, Ve
         return true;
     }
     if (c < -kParallel) {
-        // Opposite ways: turn about the vertical (h is level, so it is square to both).
-        Vec3 axis = glm::cross(a, Vec3(0, 1, 0));
-        if (glm::length(axis) < kTiny) axis = Vec3(1, 0, 0);
-        out = glm::normalize(glm::angleAxis(3.14159265f * t, glm::normalize(axis)) * a);
+        // Opposite ways: turn about the vertical (h is level, so both are square to it).
+        out = glm::normalize(glm::angleAxis(3.14159265f * t, Vec3(0, 1, 0)) * a);
         return true;
     }
     const float theta = std::acos(c);

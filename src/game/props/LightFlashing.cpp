@@ -1,5 +1,6 @@
 #include "game/props/LightFlashing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -49,10 +50,10 @@ void LightFlashing::SteppedUpdate() {
 void LightFlashing::setIntensity(float v) {
     m_lightAmount = v;
     if (Light* l = light_.get()) l->intensity = v;
-    glow(v);
+    GlowUpdate(v);
 }
 
-void LightFlashing::glow(float v) {
+void LightFlashing::GlowUpdate(float v) {
     const float range = maxIntensity - minIntensity;
     m_percent = range > 0 ? std::abs(v) / range : 0.0f;
     if (v < 0) return;

@@ -41,6 +41,8 @@ public:
     // The two updates (the frame and the step routine call them; public for the scenes' use).
     void SmoothUpdate();
     void SteppedUpdate();
+    // The glow for an intensity v (the updates call it after setting the light).
+    void GlowUpdate(float v);
 
     static void describe(TypeBuilder<LightFlashing>& t);
 
@@ -50,7 +52,6 @@ protected:
 
 private:
     void setIntensity(float v);
-    void glow(float v);
     Routine stepEvery(float seconds);
 
     Ref<Light> light_;

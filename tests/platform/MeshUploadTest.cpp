@@ -1,0 +1,71 @@
+// The renderer and objects' own meshes: a bent copy is uploaded again only in a frame after it
+// changed (the revision it drew differs), and then only once however many hits bent it; other
+// objects of the same model keep their shared buffer; a copy whose object is gone is let go.
+// Skipped where no window can be opened (run under xvfb-run), and in the sanitizer build.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/World.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/props/Damage.h"
+#include "platform/PlatformDriver.h"
+#include "support/TestWorld.h"
+
+using namespace citydrive;
+using namespace citydrive::test;
+
+namespace {
+
+class MeshUpload : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "not in the sanitizer build (the GL driver's allocations outlive the test)";
+#endif
+        PlatformOptions o;
+        o.width = 320;
+        o.height = 200;
+        std::string error;
+        session = PlatformSession::open(o, true, error);
+        if (!session) GTEST_SKIP() << "no window: " << error;
+        loadSceneText(R"({"scene": "Garage", "objects": [
+            {"name": "Camera", "tag": "MainCamera", "position": [0, 2, -8], "components": [{"type": "Camera"}]},
+            {"name": "Red", "position": [-2, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "car_body"}, {"type": "Damage"}]},
+            {"name": "Blue", "position": [2, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "car_body"}, {"type": "Damage"}]}]})");
+        session->frame(1.0f / 60);
+    }
+    void TearDown() override {
+        session.reset();
+        WorldTest::TearDown();
+    }
+    int uploadsOver(int frames) {
+        int n = 0;
+        for (int i = 0; i < frames; ++i) {
+            session->frame(1.0f / 60);
+            n += session->lastFrame().meshUploads;
+        }
+        return n;
+    }
+    std::unique_ptr<PlatformSession> session;
+};
+
+TEST_F(MeshUpload, ABentMeshIsUploadedAgainOnlyAfterItChanged) {
+    EXPECT_EQ(uploadsOver(10), 0) << "both cars drawn from one buffer, nothing changes";
+    Damage& red = *at("/Red")->getComponent<Damage>();
+    red.OnMeshForce(at("/Red")->transform().position() + Vec3(0.9f, 0.6f, 2.0f), 1);
+    red.OnMeshForce(at("/Red")->transform().position() + Vec3(-0.9f, 0.6f, 2.0f), 1);
+    EXPECT_EQ(uploadsOver(1), 1) << "its own copy goes up once for both hits";
+    EXPECT_EQ(uploadsOver(10), 0) << "and not again while it stays as it is";
+    red.OnMeshForce(at("/Red")->transform().position() + Vec3(0, 0.6f, -2.1f), 1);
+    EXPECT_EQ(uploadsOver(1), 1);
+    red.OnMeshForce(at("/Red")->transform().position() + Vec3(0, 20, 0), 1); // reaches nothing
+    EXPECT_EQ(uploadsOver(5), 0);
+    EXPECT_EQ(at("/Blue")->getComponent<MeshRenderer>()->ownMeshIfAny(), nullptr);
+    World::destroy(at("/Red"));
+    EXPECT_EQ(uploadsOver(5), 0);
+}
+
+} // namespace
