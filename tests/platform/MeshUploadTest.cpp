@@ -9,7 +9,7 @@
 
 #include "engine/World.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/props/Damage.h"
+#include "engine/render/MeshEdits.h"
 #include "platform/PlatformDriver.h"
 #include "support/TestWorld.h"
 
@@ -33,13 +33,20 @@ protected:
         if (!session) GTEST_SKIP() << "no window: " << error;
         loadSceneText(R"({"scene": "Garage", "objects": [
             {"name": "Camera", "tag": "MainCamera", "position": [0, 2, -8], "components": [{"type": "Camera"}]},
-            {"name": "Red", "position": [-2, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "car_body"}, {"type": "Damage"}]},
-            {"name": "Blue", "position": [2, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "car_body"}, {"type": "Damage"}]}]})");
+            {"name": "Red", "position": [-2, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "car_body"}]},
+            {"name": "Blue", "position": [2, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "car_body"}]}]})");
         session->frame(1.0f / 60);
     }
     void TearDown() override {
         session.reset();
         WorldTest::TearDown();
+    }
+    // A dent as a game component makes one: a few vertices of the object's own copy pushed in.
+    static void bend(const char* path, std::size_t first, std::size_t count) {
+        MeshRenderer& r = *at(path)->getComponent<MeshRenderer>();
+        EditableMesh& own = *r.ownMesh();
+        for (std::size_t i = first; i < first + count; ++i) own.setPosition(i, own.position(i) * 0.95f);
+        MeshEdits::changed(r);
     }
     int uploadsOver(int frames) {
         int n = 0;
@@ -54,14 +61,13 @@ protected:
 
 TEST_F(MeshUpload, ABentMeshIsUploadedAgainOnlyAfterItChanged) {
     EXPECT_EQ(uploadsOver(10), 0) << "both cars drawn from one buffer, nothing changes";
-    Damage& red = *at("/Red")->getComponent<Damage>();
-    red.OnMeshForce(at("/Red")->transform().position() + Vec3(0.9f, 0.6f, 2.0f), 1);
-    red.OnMeshForce(at("/Red")->transform().position() + Vec3(-0.9f, 0.6f, 2.0f), 1);
+    bend("/Red", 0, 4);
+    bend("/Red", 20, 4);
     EXPECT_EQ(uploadsOver(1), 1) << "its own copy goes up once for both hits";
     EXPECT_EQ(uploadsOver(10), 0) << "and not again while it stays as it is";
-    red.OnMeshForce(at("/Red")->transform().position() + Vec3(0, 0.6f, -2.1f), 1);
+    bend("/Red", 8, 2);
     EXPECT_EQ(uploadsOver(1), 1);
-    red.OnMeshForce(at("/Red")->transform().position() + Vec3(0, 20, 0), 1); // reaches nothing
+    MeshEdits::changed(*at("/Red")->getComponent<MeshRenderer>()); // said changed, but nothing moved
     EXPECT_EQ(uploadsOver(5), 0);
     EXPECT_EQ(at("/Blue")->getComponent<MeshRenderer>()->ownMeshIfAny(), nullptr);
     World::destroy(at("/Red"));

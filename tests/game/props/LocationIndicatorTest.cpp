@@ -179,15 +179,26 @@ TEST_F(Markers, TheCarIndicatorFollowsTheChildAtTheSavedCarIndex) {
     EXPECT_EQ(marker("ScreenIndicatorHome").targetTransform->gameObject().name(), "Cars");
 }
 
-TEST_F(Markers, AMissingTargetIsSaidOnceAndItsPlacementSkipped) {
-    loadSceneText(indicatorScene("ScreenIndicatorHome", "/Nowhere"));
+TEST_F(Markers, AMissingTargetIsSaidOnceEachTimeItGoesAndItsPlacementSkipped) {
+    auto said = [] {
+        int n = 0;
+        for (const std::string& line : Log::lines())
+            if (line == "Attached to ScreenIndicatorHome") ++n;
+        return n;
+    };
+    loadSceneText(indicatorScene("ScreenIndicatorHome", "/Home"));
+    step(3);
+    EXPECT_EQ(said(), 0);
     const Vec2 before = pixel("/Canvas/ScreenIndicatorHome/Body");
+    World::destroy(at("/Home"));
     step(30);
-    int said = 0;
-    for (const std::string& line : Log::lines())
-        if (line == "Attached to ScreenIndicatorHome") ++said;
-    EXPECT_EQ(said, 1);
+    EXPECT_EQ(said(), 1);
     expectNear(pixel("/Canvas/ScreenIndicatorHome/Body"), before, 1e-3f);
+    // A marker given no target at all says so too.
+    loadSceneText(indicatorScene("ScreenIndicatorHome", "/Home"));
+    at("/Canvas/ScreenIndicatorHome")->getComponent<LocationIndicator>()->TargetToIndicate = nullptr;
+    step(10);
+    EXPECT_EQ(said(), 2);
 }
 
 TEST_F(Markers, TheIndicatorColoursItsImagesAndNameAndHidesItselfOnDeath) {
