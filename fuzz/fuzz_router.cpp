@@ -4,9 +4,9 @@
 // (any floats: NaN, infinities, 2e19...). The graph is built, then asked for the nearest road
 // point, the shortest node path and a route with and without a heading.
 #include "FuzzSupport.h"
-#include "driver/RoadGraph.h"
-#include "driver/RoadNetwork.h"
 #include "engine/Assets.h"
+#include "game/city/RoadGraph.h"
+#include "game/city/RoadNetwork.h"
 
 #include <cstddef>
 #include <cstdint>

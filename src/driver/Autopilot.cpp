@@ -1,9 +1,6 @@
 #include "driver/Autopilot.h"
 
-#include <cmath>
-
 #include "driver/CheckpointTarget.h"
-#include "driver/RoadGraph.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -13,7 +10,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/characters/ThirdPersonUserControl.h"
+#include "game/city/RoadGraph.h"
 #include "game/vehicles/DrivenVehicle.h"
+
+#include <cmath>
 
 namespace citydrive {
 namespace {
@@ -26,7 +26,7 @@ const char* const kHandbrakeAxis = "Jump";
 // On foot: there within this distance (m); walking, not running, within the second.
 constexpr float kWalkArrive = 0.8f;
 constexpr float kWalkSlowDown = 3.0f;
-constexpr float kWalkPace = 0.5f;  // the stick half-way: the walk
+constexpr float kWalkPace = 0.5f; // the stick half-way: the walk
 // Pushing against something (the car it walked up to, a wall) for this long without getting
 // anywhere counts as arrived: it stops pushing.
 constexpr float kWalkBlockedSeconds = 0.6f;
@@ -84,8 +84,10 @@ void Autopilot::plan(Transform& car, const Vec3& target, bool stopThere) {
         Log::warning("Autopilot: the scene has no road graph; driving straight at the target");
     }
     // Off the roads at both ends: join the road at the start, leave it for the target.
-    if (route.empty()) route.push_back(car.position());
-    else if (glm::length(route.front() - car.position()) > 4) route.insert(route.begin(), car.position());
+    if (route.empty())
+        route.push_back(car.position());
+    else if (glm::length(route.front() - car.position()) > 4)
+        route.insert(route.begin(), car.position());
     if (glm::length(route.back() - target) > 1) route.push_back(target);
     driver_.settings().maxSpeedKmh = maxSpeedKmh;
     driver_.setRoute(std::move(route), stopThere ? 0.0f : checkpointSpeed);

@@ -1,10 +1,10 @@
 #include "driver/WorldRecovery.h"
 
-#include "driver/RoadGraph.h"
 #include "driver/Teleport.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/WorldBounds.h"
+#include "game/city/RoadGraph.h"
 #include "game/vehicles/DrivenVehicle.h"
 
 #include <cmath>

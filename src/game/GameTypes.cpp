@@ -2,6 +2,7 @@
 
 #include "game/ads/AdTypes.h"
 #include "game/characters/CharacterTypes.h"
+#include "game/city/CityTypes.h"
 #include "game/menus/MenuTypes.h"
 #include "game/missions/MissionTypes.h"
 #include "game/progress/ProgressTypes.h"
@@ -21,6 +22,7 @@ void registerGameTypes() {
     registerProgressTypes();
     registerAdTypes();
     registerPropTypes();
+    registerCityTypes();
 }
 
 } // namespace citydrive

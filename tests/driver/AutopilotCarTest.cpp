@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "driver/Autopilot.h"
-#include "driver/RoadGraph.h"
 #include "driver/script/Script.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/ui/Text.h"
+#include "game/city/RoadGraph.h"
 #include "packages/car/VehicleController.h"
 #include "packages/car/VehicleStandardInput.h"
 #include "support/TestWorld.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "driver/AutopilotDriver.h"
-#include "driver/RoadNetwork.h"
+#include "game/city/RoadNetwork.h"
 
 namespace citydrive {
 namespace {

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "driver/Autopilot.h"
-#include "driver/RoadGraph.h"
 #include "driver/script/Script.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -13,6 +12,7 @@
 #include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/city/RoadGraph.h"
 #include "game/missions/WaypointController.h"
 #include "game/vehicles/DrivenVehicle.h"
 #include "support/TestWorld.h"

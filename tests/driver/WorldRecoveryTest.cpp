@@ -1,11 +1,11 @@
 // The player's car leaving the world in play (here: driven off the map, where there is no
 // ground) is brought back onto the road nearest where it left, upright and at rest, instead of
 // falling for ever.
+#include "driver/Teleport.h"
 #include "engine/Log.h"
 #include "engine/WorldBounds.h"
 #include "engine/physics/Rigidbody.h"
-#include "driver/RoadGraph.h"
-#include "driver/Teleport.h"
+#include "game/city/RoadGraph.h"
 #include "game/vehicles/DrivenVehicle.h"
 #include "support/TestWorld.h"
 

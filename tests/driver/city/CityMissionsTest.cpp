@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "driver/RoadGraph.h"
 #include "driver/Teleport.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -16,6 +15,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/city/RoadGraph.h"
 #include "game/missions/WaypointController.h"
 #include "support/TestWorld.h"
 

@@ -2,17 +2,6 @@
 // tests/fixtures/scripts, and every story mission started at the start point, play in this
 // process frame by frame, so that every frame's car can be watched: never above 70 km/h, on the
 // asphalt, upright, never stuck (a stuck car backs up), and done in time.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <memory>
-#include <sstream>
-
-#include "driver/RoadGraph.h"
 #include "driver/script/Script.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -23,9 +12,19 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/city/RoadGraph.h"
 #include "game/vehicles/CarSittingSystem.h"
 #include "packages/car/VehicleController.h"
 #include "support/TestWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
+#include <sstream>
 
 namespace citydrive::test {
 namespace {
@@ -33,9 +32,9 @@ namespace {
 // What a run showed.
 struct Drive {
     float maxKmh = 0;
-    float maxOffRoad = 0;    // metres of the car's centre from the nearest road centre line
-    float minUp = 1;         // the car's up axis, vertical part
-    float backingUp = 0;     // seconds driven backwards faster than 1 km/h
+    float maxOffRoad = 0;     // metres of the car's centre from the nearest road centre line
+    float minUp = 1;          // the car's up axis, vertical part
+    float backingUp = 0;      // seconds driven backwards faster than 1 km/h
     double chainShownAt = -1; // game time the chain appeared (the countdown ended)
     double doneAt = -1;       // game time the run was complete
 
@@ -62,8 +61,7 @@ class MissionDrivingTest : public WorldTest {
 protected:
     // Plays the script from the main menu until it ends. `chain` is the object that shows
     // when the run begins; `done` says when it is over.
-    template <typename Done>
-    static Drive play(const std::string& scriptName, const std::string& chain, Done done) {
+    template <typename Done> static Drive play(const std::string& scriptName, const std::string& chain, Done done) {
         std::ifstream in(std::string(CITYDRIVE_TEST_FIXTURES) + "/scripts/" + scriptName);
         std::stringstream text;
         text << in.rdbuf();
@@ -120,7 +118,8 @@ protected:
 };
 
 TEST_F(MissionDrivingTest, StoryMissionOneIsDrivenCleanlyAndInTime) {
-    const Drive d = play("mission1_autopilot.txt", "/Missions/Mission1", [] { return Prefs::getInt("WhichLevel", 0) == 2; });
+    const Drive d =
+        play("mission1_autopilot.txt", "/Missions/Mission1", [] { return Prefs::getInt("WhichLevel", 0) == 2; });
     ASSERT_GT(d.chainShownAt, 0);
     ASSERT_GT(d.doneAt, 0) << "mission 1 was not completed";
     EXPECT_LT(d.doneAt - d.chainShownAt, 200.0);

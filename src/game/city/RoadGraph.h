@@ -2,14 +2,16 @@
 // The road graph of a scene: the road centre lines as the city generator writes them beside the
 // scene, in assets/roads/<scene name>.json,
 //   {"nodes": [[x, y, z], ...], "edges": [[from, to], ...]}
-// (edges join node indices and are driven both ways). It is not part of the scene: the game
-// never reads it, only what plays the game (the autopilot). A scene's file is read the first
-// time its roads are asked for; a broken file is logged once, naming the file and the entry,
-// and leaves that scene without roads, so the autopilot says that it has none.
+// (edges join node indices and are driven both ways). It is not part of the scene but data
+// beside it, shared by the city's own traffic (game/city/Traffic.h) and by what plays the game
+// from outside (the autopilot in the driver library): one reader for the one file. A scene's
+// file is read the first time its roads are asked for; a broken file is logged once, naming
+// the file and the entry, and leaves that scene without roads (no traffic drives there, and the
+// autopilot says that it has none).
 #include <string>
 #include <vector>
 
-#include "driver/RoadNetwork.h"
+#include "game/city/RoadNetwork.h"
 
 namespace citydrive {
 

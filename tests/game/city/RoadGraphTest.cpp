@@ -6,11 +6,11 @@
 #include <cmath>
 #include <fstream>
 
-#include "driver/RoadGraph.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/city/RoadGraph.h"
 #include "support/TestWorld.h"
 
 namespace citydrive::test {
@@ -108,8 +108,8 @@ TEST_F(RoadGraphTest, ABrokenFileIsLoggedOnceWithItsPathAndLeavesTheSceneWithout
     EXPECT_EQ(second, nullptr);
     ASSERT_EQ(Log::count("Town.json"), 1u);
     EXPECT_TRUE(Log::contains((assets.path() / "roads" / "Town.json").string() +
-                              ": edges[0] names a node that does not exist (there are 1); the autopilot has no "
-                              "roads in Town"));
+                              ": edges[0] names a node that does not exist (there are 1); Town has no roads "
+                              "(no traffic, no autopilot)"));
 }
 
 TEST_F(RoadGraphTest, RoadsProvidedForAFixtureSceneAreItsActiveRoads) {

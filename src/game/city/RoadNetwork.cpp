@@ -1,4 +1,4 @@
-#include "driver/RoadNetwork.h"
+#include "game/city/RoadNetwork.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "driver/RoadGraph.h"
+#include "game/city/RoadGraph.h"
 
 #include <cmath>
 #include <map>
@@ -32,7 +32,7 @@ std::optional<RoadNetwork> load(const std::string& sceneName) {
     if (!text) return std::nullopt; // a scene without roads
     RoadNetwork network;
     if (const std::string err = RoadGraph::parse(*text, network); !err.empty()) {
-        Log::error(path.string() + ": " + err + "; the autopilot has no roads in " + sceneName);
+        Log::error(path.string() + ": " + err + "; " + sceneName + " has no roads (no traffic, no autopilot)");
         return std::nullopt;
     }
     return network;

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "driver/RoadNetwork.h"
+#include "game/city/RoadNetwork.h"
 
 namespace citydrive {
 namespace {

@@ -1,0 +1,16 @@
+#include "game/city/CityTypes.h"
+
+#include "engine/TypeBuilder.h"
+#include "game/city/Traffic.h"
+#include "game/city/TrafficCar.h"
+#include "game/city/TrafficLight.h"
+
+namespace citydrive {
+
+void registerCityTypes() {
+    TypeRegistry::add<Traffic>();
+    TypeRegistry::add<TrafficCar>();
+    TypeRegistry::add<TrafficLight>();
+}
+
+} // namespace citydrive
