@@ -24,6 +24,15 @@ from city import drive as D  # noqa: E402
 from city import missions as M  # noqa: E402
 from city import characters as CH  # noqa: E402
 from city import progress as P  # noqa: E402
+from city import ambient as A  # noqa: E402
+from city import buildings as B  # noqa: E402
+from city import edge as E  # noqa: E402
+from city import feedback as F  # noqa: E402
+from city import guides as G  # noqa: E402
+from city import hud as H  # noqa: E402
+from city import lights as L  # noqa: E402
+from city import props as PR  # noqa: E402
+from city import traffic as T  # noqa: E402
 
 SCENES = registry.SCENES
 TEMPLATES = registry.TEMPLATES
@@ -44,6 +53,10 @@ def build():
     temps = W.templates(p)
     temps.update(M.templates(p))
     temps.update(CH.templates())
+    for module in (B, PR, T):
+        temps.update(module.templates(p))
+    temps.update(F.car_template(p))
+    G.restyle(temps, p)
     objects = [
         W.ground(p),
         W.road_pieces(p, g),
@@ -60,6 +73,11 @@ def build():
     objects += M.mission_objects(p, g, CH.canvas_objects())
     objects += P.world_objects(W.block_origin(*W.PARK_BLOCK), W.jump_layout())
     P.attach_to_car(objects)
+    # The city's life: furniture, traffic, lights, what moves by itself, the world's edge,
+    # the markers at the screen's edge and what the player hears and feels.
+    objects += PR.objects() + T.objects() + L.objects() + A.objects(p) + E.objects(p)
+    H.add_to(objects)
+    F.decorate(objects)
     return temps, {"scene": "City", "settings": SETTINGS, "objects": objects}, R.road_file(g)
 
 

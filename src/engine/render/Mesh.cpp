@@ -30,6 +30,7 @@ constexpr Shape kShapes[] = {
     {"road_kicker", meshgen::roadKicker, false},
     {"car_body", meshgen::carBody, false},
     {"building", meshgen::building, false},
+    {"chevron", meshgen::chevron, false},
 };
 
 const Shape* shapeNamed(std::string_view name) {

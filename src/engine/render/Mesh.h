@@ -16,6 +16,7 @@
 //                    (`segments` pieces), so that a car meets no sudden change of slope
 //   "car_body"       size = width, height, length (bottom at y = 0); wheels are child objects
 //   "building"       size = width, height, depth (bottom at y = 0), window texture on its walls
+//   "chevron"        size.x wide, size.y thick, size.z long: an arrowhead pointing +Z
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -17,8 +17,13 @@ public:
     // A flat quad with corners in order around it, facing `normal`.
     void quad(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& normal,
               const Vec2& uv0 = {0, 0}, const Vec2& uv1 = {1, 0}, const Vec2& uv2 = {1, 1}, const Vec2& uv3 = {0, 1});
-    // An axis-aligned box with each face mapped 0..1 (or by `uvPerMetre` when non-zero).
-    void box(const Vec3& min, const Vec3& max, float uvPerMetre = 0);
+    // The same quad split into a grid of cells no larger than `cell` metres (vertices shared
+    // inside it), so that it can be bent smoothly (a dented car body).
+    void quadGrid(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& normal, float cell,
+                  const Vec2& uv0 = {0, 0}, const Vec2& uv2 = {1, 1});
+    // An axis-aligned box with each face mapped 0..1 (or by `uvPerMetre` when non-zero); with a
+    // `cell` size each face is a grid of cells no larger than that.
+    void box(const Vec3& min, const Vec3& max, float uvPerMetre = 0, float cell = 0);
     // A flat strip lying on y = `y` (road markings): from a to b, `width` wide.
     void flatStrip(const Vec3& a, const Vec3& b, float width, float y);
 
@@ -43,6 +48,7 @@ MeshData roadRamp(const MeshParams& p);
 MeshData roadKicker(const MeshParams& p);
 MeshData carBody(const MeshParams& p);
 MeshData building(const MeshParams& p);
+MeshData chevron(const MeshParams& p);
 } // namespace meshgen
 
 } // namespace citydrive

@@ -25,37 +25,43 @@ void dashes(MeshBuilder& b, float x, float z0, float z1) {
 } // namespace
 
 MeshData roadStraight(const MeshParams& p) {
+    // A straight between two crossings: a zebra crossing at each end, a stop line before it on
+    // the side whose traffic drives into the crossing (traffic keeps right), and the centre and
+    // edge lines between them. The crossings themselves stay plain asphalt.
     MeshBuilder b;
     const float w = p.size.x * 0.5f, l = p.size.z * 0.5f, t = thicknessOf(p);
     b.color = kAsphalt;
     b.box({-w, -t, -l}, {w, 0, l}, 0.1f);
-    b.color = kYellowPaint;
-    dashes(b, 0, -l, l);
+    const float stripe = 0.5f, band = 2.5f, inset = 0.4f;
+    const bool zebras = p.size.z > 2 * (band + inset + 3);
+    const float painted = zebras ? l - inset - band - 1.2f : l; // where the lines between them end
     b.color = kWhitePaint;
+    if (zebras) {
+        for (float x = -w + 0.8f; x + stripe <= w - 0.8f; x += stripe * 2)
+            for (float end : {1.0f, -1.0f})
+                b.flatStrip({x + stripe * 0.5f, 0, end * (l - inset - band)}, {x + stripe * 0.5f, 0, end * (l - inset)},
+                            stripe, kPaintY);
+        // Stop lines: at the +z end for the lane driving +z (x > 0), at the -z end for the other.
+        const float z = l - inset - band - 0.6f;
+        b.flatStrip({0.2f, 0, z}, {w - 0.35f, 0, z}, 0.4f, kPaintY);
+        b.flatStrip({-w + 0.35f, 0, -z}, {-0.2f, 0, -z}, 0.4f, kPaintY);
+    }
     const float edge = w - 0.35f;
     if (edge > 0.5f) {
-        b.flatStrip({-edge, 0, -l}, {-edge, 0, l}, kLine, kPaintY);
-        b.flatStrip({edge, 0, -l}, {edge, 0, l}, kLine, kPaintY);
+        b.flatStrip({-edge, 0, -painted}, {-edge, 0, painted}, kLine, kPaintY);
+        b.flatStrip({edge, 0, -painted}, {edge, 0, painted}, kLine, kPaintY);
     }
+    b.color = kYellowPaint;
+    dashes(b, 0, -painted, painted);
     return b.finish();
 }
 
 MeshData roadCrossing(const MeshParams& p) {
+    // Plain asphalt: the zebras and stop lines are painted on the straights that meet here.
     MeshBuilder b;
     const float w = p.size.x * 0.5f, l = p.size.z * 0.5f, t = thicknessOf(p);
     b.color = kAsphalt;
     b.box({-w, -t, -l}, {w, 0, l}, 0.1f);
-    // Zebra crossings just inside each edge.
-    b.color = kWhitePaint;
-    const float stripe = 0.5f, band = 2.5f;
-    for (float x = -w + 0.8f; x + stripe <= w - 0.8f; x += stripe * 2) {
-        b.flatStrip({x + stripe * 0.5f, 0, l - 0.4f - band}, {x + stripe * 0.5f, 0, l - 0.4f}, stripe, kPaintY);
-        b.flatStrip({x + stripe * 0.5f, 0, -l + 0.4f}, {x + stripe * 0.5f, 0, -l + 0.4f + band}, stripe, kPaintY);
-    }
-    for (float z = -l + 0.8f; z + stripe <= l - 0.8f; z += stripe * 2) {
-        b.flatStrip({w - 0.4f - band, 0, z + stripe * 0.5f}, {w - 0.4f, 0, z + stripe * 0.5f}, stripe, kPaintY);
-        b.flatStrip({-w + 0.4f, 0, z + stripe * 0.5f}, {-w + 0.4f + band, 0, z + stripe * 0.5f}, stripe, kPaintY);
-    }
     return b.finish();
 }
 

@@ -144,3 +144,35 @@ MeshData wheel(const MeshParams& p) {
 }
 
 } // namespace citydrive::meshgen
+
+namespace citydrive::meshgen {
+
+MeshData chevron(const MeshParams& p) {
+    // An arrowhead pointing +Z, size.x wide, size.z long, size.y thick: two arms meeting at the
+    // tip, its top in the full colour and its sides a shade darker so it reads from any side.
+    MeshBuilder b;
+    const float w = p.size.x * 0.5f, h = std::max(0.01f, p.size.y) * 0.5f, l = p.size.z * 0.5f;
+    const Vec2 tip{0, l}, outerR{w, -l * 0.1f}, endR{w, -l}, notch{0, -l * 0.1f - (l * 0.9f) * 0.55f};
+    const Vec2 outerL{-w, outerR.y}, endL{-w, -l};
+    // The outline, round the top face (two convex arms).
+    const Vec2 arms[2][4] = {{tip, outerR, endR, notch}, {tip, notch, endL, outerL}};
+    for (const auto& arm : arms) {
+        b.color = {1, 1, 1, 1};
+        b.quad({arm[0].x, h, arm[0].y}, {arm[1].x, h, arm[1].y}, {arm[2].x, h, arm[2].y}, {arm[3].x, h, arm[3].y}, {0, 1, 0});
+        b.color = {0.55f, 0.55f, 0.55f, 1};
+        b.quad({arm[0].x, -h, arm[0].y}, {arm[1].x, -h, arm[1].y}, {arm[2].x, -h, arm[2].y}, {arm[3].x, -h, arm[3].y},
+               {0, -1, 0});
+    }
+    const Vec2 rim[6] = {tip, outerR, endR, notch, endL, outerL};
+    b.color = {0.75f, 0.75f, 0.75f, 1};
+    for (int i = 0; i < 6; ++i) {
+        const Vec2 a = rim[i], c = rim[(i + 1) % 6];
+        const Vec2 edge = c - a;
+        // Outward for an outline that runs clockwise seen from above (+Y).
+        const Vec2 out = glm::normalize(Vec2(-edge.y, edge.x));
+        b.quad({a.x, -h, a.y}, {c.x, -h, c.y}, {c.x, h, c.y}, {a.x, h, a.y}, {out.x, 0, out.y});
+    }
+    return b.finish();
+}
+
+} // namespace citydrive::meshgen

@@ -11,6 +11,8 @@ const Vec4 kGlass{0.12f, 0.16f, 0.22f, 0};
 const Vec4 kHeadlight{1.0f, 0.97f, 0.8f, 0};
 const Vec4 kTaillight{0.85f, 0.08f, 0.06f, 0};
 const Vec4 kTrim{0.1f, 0.1f, 0.11f, 0};
+// The body's panels are split into cells this size, so that a dent bends them smoothly.
+constexpr float kPanelCell = 0.3f;
 
 Vec3 faceNormal(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& hint) {
     Vec3 n = glm::normalize(glm::cross(b - a, c - a));
@@ -25,11 +27,11 @@ MeshData carBody(const MeshParams& p) {
     const float sill = s.y * 0.18f, belt = s.y * 0.55f, roof = s.y;
     // Lower body, slightly chamfered at the bumpers.
     b.color = kPaint;
-    b.box({-w, sill, -l + 0.1f}, {w, belt, l - 0.1f});
+    b.box({-w, sill, -l + 0.1f}, {w, belt, l - 0.1f}, 0, kPanelCell);
     b.color = kTrim;
-    b.box({-w * 0.98f, sill * 0.6f, -l}, {w * 0.98f, sill + 0.25f, -l + 0.1f});
-    b.box({-w * 0.98f, sill * 0.6f, l - 0.1f}, {w * 0.98f, sill + 0.25f, l});
-    b.box({-w * 0.95f, sill * 0.6f, -l + 0.1f}, {w * 0.95f, sill, l - 0.1f});
+    b.box({-w * 0.98f, sill * 0.6f, -l}, {w * 0.98f, sill + 0.25f, -l + 0.1f}, 0, kPanelCell);
+    b.box({-w * 0.98f, sill * 0.6f, l - 0.1f}, {w * 0.98f, sill + 0.25f, l}, 0, kPanelCell);
+    b.box({-w * 0.95f, sill * 0.6f, -l + 0.1f}, {w * 0.95f, sill, l - 0.1f}, 0, kPanelCell);
     // Cabin: a prism narrower at the roof, set back from the bonnet.
     const float zb0 = -l * 0.62f, zb1 = l * 0.28f;  // base, rear to front
     const float zt0 = -l * 0.48f, zt1 = l * 0.02f;  // roof
@@ -37,12 +39,12 @@ MeshData carBody(const MeshParams& p) {
     const Vec3 bl{-wb, belt, zb0}, br{wb, belt, zb0}, fl{-wb, belt, zb1}, fr{wb, belt, zb1};
     const Vec3 tbl{-wt, roof, zt0}, tbr{wt, roof, zt0}, tfl{-wt, roof, zt1}, tfr{wt, roof, zt1};
     b.color = kGlass;
-    b.quad(fl, fr, tfr, tfl, faceNormal(fl, fr, tfr, {0, 0.5f, 1}));   // windscreen
-    b.quad(bl, br, tbr, tbl, faceNormal(bl, br, tbr, {0, 0.5f, -1}));  // rear window
-    b.quad(bl, fl, tfl, tbl, faceNormal(bl, fl, tfl, {-1, 0.3f, 0}));  // left windows
-    b.quad(br, fr, tfr, tbr, faceNormal(br, fr, tfr, {1, 0.3f, 0}));   // right windows
+    b.quadGrid(fl, fr, tfr, tfl, faceNormal(fl, fr, tfr, {0, 0.5f, 1}), kPanelCell);  // windscreen
+    b.quadGrid(bl, br, tbr, tbl, faceNormal(bl, br, tbr, {0, 0.5f, -1}), kPanelCell); // rear window
+    b.quadGrid(bl, fl, tfl, tbl, faceNormal(bl, fl, tfl, {-1, 0.3f, 0}), kPanelCell); // left windows
+    b.quadGrid(br, fr, tfr, tbr, faceNormal(br, fr, tfr, {1, 0.3f, 0}), kPanelCell);  // right windows
     b.color = kPaint;
-    b.quad(tbl, tbr, tfr, tfl, {0, 1, 0}); // roof
+    b.quadGrid(tbl, tbr, tfr, tfl, {0, 1, 0}, kPanelCell); // roof
     // Lights.
     const float ly0 = belt - 0.22f * s.y * 0.5f, ly1 = belt - 0.05f;
     b.color = kHeadlight;

@@ -6,7 +6,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/TypeBuilder.h"
 #include "engine/World.h"
@@ -38,7 +37,19 @@ constexpr float kWheelRadius = 0.33f;
 float stoppingSpeed(float distance, float decel) { return std::sqrt(2 * decel * std::max(0.0f, distance)); }
 } // namespace
 
+int Traffic::draw(int lo, int hi) {
+    if (hi <= lo) return lo;
+    return lo + static_cast<int>(rng_() % static_cast<unsigned>(hi - lo));
+}
+
+float Traffic::draw(float lo, float hi) {
+    const float u = static_cast<float>(rng_() - std::minstd_rand::min()) /
+                    static_cast<float>(std::minstd_rand::max() - std::minstd_rand::min());
+    return lo + (hi - lo) * u;
+}
+
 void Traffic::start() {
+    rng_.seed(static_cast<std::minstd_rand::result_type>(seed > 0 ? seed : 1));
     const RoadNetwork* roads = RoadGraph::active();
     if (!roads || roads->empty()) {
         Log::warning("Traffic on " + gameObject().path() + ": the scene has no roads; no traffic");
@@ -69,10 +80,10 @@ void Traffic::spawnAll() {
         // A free spot, spread over the lanes (a few tries; a car with no spot waits hidden).
         bool placed = false;
         for (int attempt = 0; attempt < 60 && !placed; ++attempt) {
-            const int lane = Random::range(0, static_cast<int>(lanes_.lanes().size()));
+            const int lane = draw(0, static_cast<int>(lanes_.lanes().size()));
             const float len = lanes_.lanes()[static_cast<std::size_t>(lane)].path.length();
             if (len < 2 * kStopShort + kCarLength) continue;
-            const float s = Random::range(kCarLength, len - kStopShort - 1);
+            const float s = draw(kCarLength, len - kStopShort - 1);
             if (spotFree(lane, s, 12, -1)) placed = place(car, lane, s);
         }
         cars_.push_back(car);
@@ -106,7 +117,7 @@ int Traffic::chooseTurn(int lane) {
         pick.push_back(t);
         if (lanes_.turns()[static_cast<std::size_t>(t)].straight) pick.push_back(t);
     }
-    return pick[static_cast<std::size_t>(Random::range(0, static_cast<int>(pick.size())))];
+    return pick[static_cast<std::size_t>(draw(0, static_cast<int>(pick.size())))];
 }
 
 bool Traffic::spotFree(int lane, float s, float room, int except) const {
@@ -367,13 +378,14 @@ void Traffic::respawn(Car& car) {
     release(car);
     const int self = static_cast<int>(&car - cars_.data());
     for (int attempt = 0; attempt < 80; ++attempt) {
-        const int lane = Random::range(0, static_cast<int>(lanes_.lanes().size()));
+        const int lane = draw(0, static_cast<int>(lanes_.lanes().size()));
         const float len = lanes_.lanes()[static_cast<std::size_t>(lane)].path.length();
         if (len < 2 * kStopShort + kCarLength) continue;
-        const float s = Random::range(kCarLength, len - kStopShort - 1);
+        const float s = draw(kCarLength, len - kStopShort - 1);
         const Vec3 p = lanes_.lanes()[static_cast<std::size_t>(lane)].path.pointAt(s);
         if (!spotFree(lane, s, 15, self) || seen(p)) continue;
         if (Rigidbody* rb = car.body.get()) rb->setKinematic(true);
+        ++respawns_;
         place(car, lane, s);
         pose(car, true);
         return;
@@ -438,7 +450,8 @@ void Traffic::describe(TypeBuilder<Traffic>& t) {
         .field("areaMin", &Traffic::areaMin)
         .field("areaMax", &Traffic::areaMax)
         .field("knockSpeed", &Traffic::knockSpeed)
-        .field("horn", &Traffic::horn);
+        .field("horn", &Traffic::horn)
+        .field("seed", &Traffic::seed);
 }
 
 } // namespace citydrive

@@ -17,6 +17,7 @@
 // to), knockSpeed (m/s of relative speed that knocks a car out of its lane), horn.
 // The cars are made when the scene starts, as children of this object, from carTemplate; the
 // road graph is the scene's (RoadGraph.h): a scene without one has no traffic.
+#include <random>
 #include <vector>
 
 #include "engine/Component.h"
@@ -41,6 +42,9 @@ public:
     Vec2 areaMax{1e4f, 1e4f};
     float knockSpeed = 3;
     AudioClipPtr horn;
+    // The traffic draws its own random numbers (where cars start, which way they turn), from
+    // this seed, so that it never changes what the rest of the game draws.
+    int seed = 7;
 
     static constexpr float kCarLength = 4.2f;
     static constexpr float kCarWidth = 1.8f;
@@ -65,6 +69,8 @@ public:
 
     const std::vector<Car>& cars() const { return cars_; }
     const TrafficLanes& lanes() const { return lanes_; }
+    // Cars put back on a free lane so far (after a knock, or held up too long out of sight).
+    int respawns() const { return respawns_; }
     // A car of this traffic was hit (its TrafficCar reports the collisions).
     void hit(GameObject& car, const Vec3& relativeVelocity, bool byMovingBody);
 
@@ -105,12 +111,17 @@ private:
     void pose(Car& car, bool teleport);
     bool seen(const Vec3& p) const;
 
+    int draw(int minInclusive, int maxExclusive);
+    float draw(float minInclusive, float maxInclusive);
+
+    std::minstd_rand rng_;
     TrafficLanes lanes_;
     std::vector<Car> cars_;
     std::vector<Crossing> crossings_;
     std::vector<Obstacle> obstacles_;
     std::vector<Ref<Transform>> others_; // the player's car, the hero and parked cars, looked up now and then
     float othersAge_ = 1e9f;
+    int respawns_ = 0;
 };
 
 } // namespace citydrive

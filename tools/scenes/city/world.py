@@ -194,24 +194,10 @@ def pavement_and_kerbs(i, j):
     return out
 
 
-def buildings(rng, i, j):
-    cx, cz = block_origin(i, j)
-    out = []
-    for n, (qx, qz) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
-        kind = rng.randrange(len(BUILDING_KINDS))
-        bw, bh, bd = BUILDING_KINDS[kind]
-        # Fronts face the nearer road; buildings keep 6 m of pavement free.
-        x = cx + qx * (22 - (34 - bw) / 4)
-        z = cz + qz * (22 - (34 - bd) / 4)
-        colour = BUILDING_COLOURS[rng.randrange(len(BUILDING_COLOURS))]
-        out.append(inst("Building%d" % (kind + 1), "Building%d" % (n + 1), (x, PAVEMENT_H, z),
-                        set_={"MeshRenderer.color": colour}))
-    return out
-
-
 def city_blocks(p, g):
     """Pavements, kerbs, buildings and street lights: the part of the city that the airport
     gate hides."""
+    from . import buildings as B  # the building kinds (it builds on this module's helpers)
     rng = random.Random(7)
     blocks = []
     for i in range(R.GRID - 1):
@@ -222,7 +208,7 @@ def city_blocks(p, g):
             if (i, j) == PLAZA_BLOCK:
                 kids += plaza(p)
             else:
-                kids += buildings(rng, i, j)
+                kids += B.block_buildings(rng, i, j)
             blocks.append(o("Block %d,%d" % (i, j), None, kids))
     lights = []
     for i in range(R.GRID):
