@@ -27,7 +27,7 @@ def indicator(name, target, icon, caption, colour, active):
         obj("Pointer", [rect((0.5, 0.5), None, (0, 46), (34, 30)), image(colour, "pointer", 0, False)]),
     ])
     return obj(name, [rect((0, 0), (1, 1), (0, 0), (0, 0)),
-                      {"type": "LocationIndicator", "TargetToIndicate": target, "offScreenPositionOffset": 0.86,
+                      {"type": "LocationIndicator", "TargetToIndicate": target, "offScreenPositionOffset": 0.82,
                        "onScreenPositionOffset": [0, 80, 0], "onScreenPositionOffsetArrow": [0, 0, 0],
                        "UiRotational": path + "/Arrow", "UiStational": path + "/Body"},
                       {"type": "Indicator", "onScreenName": path + "/Body/Name",

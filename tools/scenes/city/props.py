@@ -102,7 +102,8 @@ def parked_car_template(p):
                                  ("WheelRR", 0.78, -1.3))]
     return o("ParkedCar", [
         {"type": "Rigidbody", "mass": 1150, "sleepThreshold": 0.05},
-        {"type": "BoxCollider", "center": [0, 0.62, 0], "size": [1.8, 1.1, 4.2]},
+        # Resting on the road from the start (a drop onto it would be a first small dent).
+        {"type": "BoxCollider", "center": [0, 0.55, 0], "size": [1.8, 1.1, 4.2]},
         {"type": "BoxCollider", "center": [0, 1.2, -0.25], "size": [1.5, 0.4, 2.1]},
         {"type": "Damage", "optionalMeshList": ["Body"], "maxMoveDelta": 0.35, "maxCollisionStrength": 14,
          "demolutionRange": 0.75, "impactDirManipulator": 0.65},
