@@ -18,21 +18,6 @@ EditableMesh::EditableMesh(const MeshData& model) : data_(std::make_shared<MeshD
     if (data_->normals.size() != data_->positions.size()) data_->normals.resize(data_->positions.size(), Vec3(0, 1, 0));
 }
 
-void EditableMesh::setPosition(std::size_t i, const Vec3& p) {
-    Vec3& v = data_->positions[i];
-    if (v == p) return;
-    const Vec3& lo = data_->boundsMin;
-    const Vec3& hi = data_->boundsMax;
-    if (v.x == lo.x || v.y == lo.y || v.z == lo.z || v.x == hi.x || v.y == hi.y || v.z == hi.z) boundsTouched_ = true;
-    largestMove_ = std::max(largestMove_, glm::length(p - v));
-    v = p;
-    ++stats_.moved;
-    if (!movedFlag_[i]) {
-        movedFlag_[i] = 1;
-        moved_.push_back(static_cast<std::uint32_t>(i));
-    }
-}
-
 void EditableMesh::buildAdjacency() {
     const std::size_t n = data_->positions.size();
     const auto& idx = data_->indices;
@@ -50,46 +35,81 @@ void EditableMesh::buildAdjacency() {
 
 bool EditableMesh::commit() {
     if (moved_.empty()) return false;
-    if (triStart_.empty()) buildAdjacency();
     MeshData& m = *data_;
     const auto& idx = m.indices;
+    const std::size_t n = m.positions.size();
+    const std::size_t triangles = idx.size() / 3;
+    std::size_t lo = n, hi = 0;
 
-    // The triangles that touch a moved vertex, then every vertex of those triangles.
-    std::vector<std::uint32_t> tris, renormal;
-    for (std::uint32_t v : moved_)
-        for (std::uint32_t k = triStart_[v]; k < triStart_[v + 1]; ++k)
-            if (const std::uint32_t t = triOf_[k]; !triFlag_[t]) {
-                triFlag_[t] = 1;
-                tris.push_back(t);
-            }
-    for (std::uint32_t t : tris)
-        for (int c = 0; c < 3; ++c)
-            if (const std::uint32_t u = idx[3 * t + c]; u < m.positions.size() && !normalFlag_[u]) {
-                normalFlag_[u] = 1;
-                renormal.push_back(u);
-            }
-    for (std::uint32_t u : renormal) {
-        Vec3 sum(0);
-        for (std::uint32_t k = triStart_[u]; k < triStart_[u + 1]; ++k) {
-            const std::uint32_t t = triOf_[k];
-            const Vec3& a = m.positions[idx[3 * t]];
+    if (moved_.size() * 4 >= n) {
+        // A large part moved: one pass over every triangle (the index list read once, in order)
+        // is cheaper than finding the ones around the moved vertices.
+        std::fill(m.normals.begin(), m.normals.end(), Vec3(0));
+        for (std::size_t t = 0; t < triangles; ++t) {
+            const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
+            if (a >= n || b >= n || c >= n) continue;
+            const Vec3& pa = m.positions[a];
             // Unnormalised cross products weigh each face by its area.
-            sum += glm::cross(m.positions[idx[3 * t + 1]] - a, m.positions[idx[3 * t + 2]] - a);
+            const Vec3 f = glm::cross(m.positions[b] - pa, m.positions[c] - pa);
+            m.normals[a] += f, m.normals[b] += f, m.normals[c] += f;
         }
-        const float len = glm::length(sum);
-        if (len > 1e-12f) m.normals[u] = sum / len;
+        for (Vec3& v : m.normals) {
+            const float len2 = glm::dot(v, v);
+            v = len2 > 1e-24f ? v / std::sqrt(len2) : Vec3(0, 1, 0);
+        }
+        stats_.trianglesRenormalised += triangles;
+        stats_.normalsWritten += n;
+        lo = 0, hi = n;
+    } else {
+        if (triStart_.empty()) buildAdjacency();
+        // The triangles that touch a moved vertex; every vertex of those gets a new normal,
+        // from all of its triangles (some of which touch no moved vertex).
+        std::vector<std::uint32_t> touching, renormal, around;
+        for (std::uint32_t v : moved_)
+            for (std::uint32_t k = triStart_[v]; k < triStart_[v + 1]; ++k)
+                if (const std::uint32_t t = triOf_[k]; !triFlag_[t]) {
+                    triFlag_[t] = 1;
+                    touching.push_back(t);
+                }
+        for (std::uint32_t t : touching)
+            for (int c = 0; c < 3; ++c)
+                if (const std::uint32_t u = idx[3 * t + c]; u < n && !normalFlag_[u]) {
+                    normalFlag_[u] = 1;
+                    renormal.push_back(u);
+                    m.normals[u] = Vec3(0);
+                }
+        around = touching;
+        for (std::uint32_t u : renormal)
+            for (std::uint32_t k = triStart_[u]; k < triStart_[u + 1]; ++k)
+                if (const std::uint32_t t = triOf_[k]; !triFlag_[t]) {
+                    triFlag_[t] = 1;
+                    around.push_back(t);
+                }
+        for (std::uint32_t t : around) {
+            const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
+            const Vec3& pa = m.positions[a];
+            const Vec3 f = glm::cross(m.positions[b] - pa, m.positions[c] - pa);
+            if (normalFlag_[a]) m.normals[a] += f;
+            if (normalFlag_[b]) m.normals[b] += f;
+            if (normalFlag_[c]) m.normals[c] += f;
+            triFlag_[t] = 0;
+        }
+        for (std::uint32_t u : renormal) {
+            const float len = glm::length(m.normals[u]);
+            m.normals[u] = len > 1e-12f ? m.normals[u] / len : Vec3(0, 1, 0);
+            normalFlag_[u] = 0;
+            lo = std::min<std::size_t>(lo, u), hi = std::max<std::size_t>(hi, u + 1);
+        }
+        stats_.trianglesRenormalised += around.size();
+        stats_.normalsWritten += renormal.size();
     }
-    stats_.trianglesRenormalised += tris.size();
-    stats_.normalsWritten += renormal.size();
 
     // The bounds shrink only when a vertex on them moved; otherwise the moved ones widen them.
     if (boundsTouched_) {
         ++stats_.fullBoundsPasses;
-        m.boundsMin = m.boundsMax = m.positions.front();
-        for (const Vec3& p : m.positions) {
-            m.boundsMin = glm::min(m.boundsMin, p);
-            m.boundsMax = glm::max(m.boundsMax, p);
-        }
+        Vec3 bmin = m.positions.front(), bmax = bmin;
+        for (const Vec3& p : m.positions) bmin = glm::min(bmin, p), bmax = glm::max(bmax, p);
+        m.boundsMin = bmin, m.boundsMax = bmax;
     } else {
         for (std::uint32_t v : moved_) {
             m.boundsMin = glm::min(m.boundsMin, m.positions[v]);
@@ -97,17 +117,15 @@ bool EditableMesh::commit() {
         }
     }
 
-    std::size_t lo = m.positions.size(), hi = 0;
     for (std::uint32_t v : moved_) lo = std::min<std::size_t>(lo, v), hi = std::max<std::size_t>(hi, v + 1);
-    for (std::uint32_t u : renormal) lo = std::min<std::size_t>(lo, u), hi = std::max<std::size_t>(hi, u + 1);
-    if (changed_.empty()) changed_ = Range{lo, hi};
-    else changed_ = Range{std::min(changed_.begin, lo), std::max(changed_.end, hi)};
+    if (changed_.empty())
+        changed_ = Range{lo, hi};
+    else
+        changed_ = Range{std::min(changed_.begin, lo), std::max(changed_.end, hi)};
 
-    for (std::uint32_t t : tris) triFlag_[t] = 0;
-    for (std::uint32_t u : renormal) normalFlag_[u] = 0;
     for (std::uint32_t v : moved_) movedFlag_[v] = 0;
     moved_.clear();
-    drift_ += largestMove_;
+    drift_ += std::sqrt(largestMove_); // it held the squared length
     largestMove_ = 0;
     boundsTouched_ = false;
     ++revision_;

@@ -14,11 +14,12 @@
 //
 // Finding vertices near a point does not walk the whole mesh: forEachVertexIn visits the
 // vertices of the grid cells a box overlaps (every vertex in the box, and a few around it).
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "engine/render/Mesh.h"
 
 namespace citydrive {
 
@@ -33,7 +34,12 @@ public:
     const Vec3& position(std::size_t i) const { return data_->positions[i]; }
     const Vec3& normal(std::size_t i) const { return data_->normals[i]; }
 
-    void setPosition(std::size_t i, const Vec3& p);
+    void setPosition(std::size_t i, const Vec3& p) {
+        Vec3& v = data_->positions[i];
+        if (v == p) return;
+        moved(i, v, p);
+        v = p;
+    }
     // True when a commit would change something.
     bool pending() const { return !moved_.empty(); }
     // Returns whether anything changed (see above).
@@ -52,13 +58,12 @@ public:
 
     // Calls visit(index) for every vertex whose position lies in the box [lo, hi] (object space),
     // and possibly for some just outside it: the caller tests the exact distance.
-    template <class F>
-    void forEachVertexIn(const Vec3& lo, const Vec3& hi, F&& visit);
+    template <class F> void forEachVertexIn(const Vec3& lo, const Vec3& hi, F&& visit);
 
     // What the edits since the last resetStats cost, in vertices and triangles touched.
     struct Stats {
-        std::size_t visited = 0;          // vertices looked at by forEachVertexIn
-        std::size_t moved = 0;            // setPosition calls that changed a vertex
+        std::size_t visited = 0; // vertices looked at by forEachVertexIn
+        std::size_t moved = 0;   // setPosition calls that changed a vertex
         std::size_t trianglesRenormalised = 0;
         std::size_t normalsWritten = 0;
         std::size_t fullBoundsPasses = 0; // commits whose bounds needed a walk over every vertex
@@ -67,6 +72,7 @@ public:
     void resetStats() { stats_ = Stats{}; }
 
 private:
+    void moved(std::size_t i, const Vec3& from, const Vec3& to);
     void buildGrid();
     void buildAdjacency();
     std::size_t cellOf(const Vec3& p) const;
@@ -74,10 +80,10 @@ private:
     std::shared_ptr<MeshData> data_;
     std::uint64_t revision_ = 1;
     Range changed_;
-    std::vector<std::uint32_t> moved_;   // vertices moved since the last commit
+    std::vector<std::uint32_t> moved_; // vertices moved since the last commit
     std::vector<std::uint8_t> movedFlag_;
-    float largestMove_ = 0;               // of the moves since the last commit
-    bool boundsTouched_ = false;          // a moved vertex was on the bounds before it moved
+    float largestMove_ = 0;      // of the moves since the last commit
+    bool boundsTouched_ = false; // a moved vertex was on the bounds before it moved
 
     // Vertex -> triangles, built with the first commit (compressed rows).
     std::vector<std::uint32_t> triStart_, triOf_;
@@ -96,8 +102,28 @@ private:
     Stats stats_;
 };
 
-template <class F>
-void EditableMesh::forEachVertexIn(const Vec3& lo, const Vec3& hi, F&& visit) {
+inline void EditableMesh::moved(std::size_t i, const Vec3& v, const Vec3& p) {
+    const Vec3& lo = data_->boundsMin;
+    const Vec3& hi = data_->boundsMax;
+    if (v.x == lo.x || v.y == lo.y || v.z == lo.z || v.x == hi.x || v.y == hi.y || v.z == hi.z) boundsTouched_ = true;
+    const Vec3 step = p - v;
+    largestMove_ = std::max(largestMove_, glm::dot(step, step));
+    ++stats_.moved;
+    if (!movedFlag_[i]) {
+        movedFlag_[i] = 1;
+        moved_.push_back(static_cast<std::uint32_t>(i));
+    }
+}
+
+template <class F> void EditableMesh::forEachVertexIn(const Vec3& lo, const Vec3& hi, F&& visit) {
+    const MeshData& m = *data_;
+    if (glm::all(glm::lessThanEqual(lo, m.boundsMin)) && glm::all(glm::greaterThanEqual(hi, m.boundsMax))) {
+        // The box holds the whole mesh: every vertex, in the order they lie in memory.
+        const std::size_t n = m.positions.size();
+        stats_.visited += n;
+        for (std::size_t i = 0; i < n; ++i) visit(i);
+        return;
+    }
     if (!gridBuilt_ || drift_ > cell_ * 0.5f) buildGrid();
     const Vec3 a = (lo - Vec3(drift_) - gridMin_) / cell_, b = (hi + Vec3(drift_) - gridMin_) / cell_;
     int from[3], to[3];

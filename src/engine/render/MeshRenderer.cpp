@@ -13,7 +13,8 @@ void MeshRenderer::onDisable() { LiveList<MeshRenderer>::remove(this); }
 
 void MeshRenderer::start() {
     // Names set in code are not checked by the scene loader: say so once instead of drawing nothing silently.
-    if (!MeshLibrary::exists(mesh)) Log::warning("MeshRenderer on " + gameObject().path() + ": no mesh named \"" + mesh + "\"");
+    if (!MeshLibrary::exists(mesh))
+        Log::warning("MeshRenderer on " + gameObject().path() + ": no mesh named \"" + mesh + "\"");
 }
 
 EditableMesh* MeshRenderer::ownMesh() {
@@ -24,6 +25,11 @@ EditableMesh* MeshRenderer::ownMesh() {
         own_ = std::make_shared<EditableMesh>(*model);
     }
     return own_.get();
+}
+
+EditableMesh& MeshRenderer::setOwnMesh(const MeshData& data) {
+    own_ = std::make_shared<EditableMesh>(data);
+    return *own_;
 }
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {

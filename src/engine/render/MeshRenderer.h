@@ -6,14 +6,14 @@
 // An object whose mesh is bent (a dent) draws its own copy of it from then on (ownMesh): the
 // copy has the renderer's size built in, and changing the mesh name or parameters afterwards
 // does not replace it.
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/Component.h"
 #include "engine/render/EditableMesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace citydrive {
 
@@ -43,6 +43,8 @@ public:
     // an unknown mesh name). Objects built from the same model keep drawing the model.
     EditableMesh* ownMesh();
     EditableMesh* ownMeshIfAny() const { return own_.get(); }
+    // Gives the object its own copy of a mesh built in code (replacing any copy it had).
+    EditableMesh& setOwnMesh(const MeshData& mesh);
     // The same, shared with the renderer that draws it (which lets it go with the object).
     const std::shared_ptr<EditableMesh>& ownMeshShared() const { return own_; }
 

@@ -1,12 +1,12 @@
 #include "game/props/Damage.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/GameObject.h"
 #include "engine/TypeBuilder.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/MeshEdits.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace citydrive {
 namespace {
@@ -47,9 +47,7 @@ void Damage::onCollisionEnter(const Collision& c) {
     OnMeshForce(c.contacts.front().point, hitForce(c));
 }
 
-void Damage::OnMeshForce(const Vec4& originPosAndForce) {
-    OnMeshForce(Vec3(originPosAndForce), originPosAndForce.w);
-}
+void Damage::OnMeshForce(const Vec4& originPosAndForce) { OnMeshForce(Vec3(originPosAndForce), originPosAndForce.w); }
 
 bool Damage::pushDirection(const Vec3& d, const Vec3& h, float towardsCentre, Vec3& out) {
     const float t = std::clamp(towardsCentre, 0.0f, 1.0f);
@@ -106,7 +104,8 @@ void Damage::dent(MeshRenderer& m, const Vec3& origin, float force) {
     // Before making a copy: is any of the model in reach at all?
     const MeshData* model = m.ownMeshIfAny() ? &m.ownMeshIfAny()->data() : m.meshData().get();
     if (!model || model->positions.empty()) return;
-    const Vec3 lo = glm::min(model->boundsMin * s, model->boundsMax * s), hi = glm::max(model->boundsMin * s, model->boundsMax * s);
+    const Vec3 lo = glm::min(model->boundsMin * s, model->boundsMax * s),
+               hi = glm::max(model->boundsMin * s, model->boundsMax * s);
     if (squaredDistanceToBox(q, lo, hi) >= sqrDemRange) return;
 
     EditableMesh* mesh = m.ownMesh();
@@ -123,16 +122,22 @@ void Damage::dent(MeshRenderer& m, const Vec3& origin, float force) {
     }
     const glm::mat3 place = rot * glm::mat3(glm::scale(Mat4(1), s));
     const float push = maxMoveDelta * force;
+    const float inverseRange = 1 / sqrDemRange;
+    const bool straightAway = !(impactDirManipulator > 0);
     mesh->forEachVertexIn(qlo, qhi, [&](std::size_t i) {
         const Vec3 p = mesh->position(i);
         const Vec3 w = at + place * p;
         const Vec3 d = w - origin;
         const float d2 = glm::dot(d, d);
         if (!(d2 < sqrDemRange)) return;
-        const float f = std::clamp(d2 / sqrDemRange, 0.0f, 1.0f);
+        const float a = push * (1 - std::min(1.0f, d2 * inverseRange));
         Vec3 dir;
-        if (!pushDirection(d, Vec3(centre.x - w.x, 0, centre.z - w.z), impactDirManipulator, dir)) return;
-        mesh->setPosition(i, p + toLocalPush * (dir * (push * (1 - f))));
+        if (straightAway && d2 > kTiny * kTiny) {
+            dir = d / std::sqrt(d2); // the plain push, most hits' case: no turning to do
+        } else if (!pushDirection(d, Vec3(centre.x - w.x, 0, centre.z - w.z), impactDirManipulator, dir)) {
+            return;
+        }
+        mesh->setPosition(i, p + toLocalPush * (dir * a));
     });
     if (mesh->pending()) MeshEdits::changed(m);
 }
