@@ -1,9 +1,5 @@
 #include "game/city/Traffic.h"
 
-#include <algorithm>
-#include <cmath>
-#include <utility>
-
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -16,22 +12,26 @@
 #include "game/city/RoadGraph.h"
 #include "game/city/TrafficLight.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace citydrive {
 namespace {
-constexpr float kAccel = 2.2f;        // m/s^2 pulling away
-constexpr float kBrake = 4.5f;        // m/s^2 planned braking
-constexpr float kHardBrake = 8;       // m/s^2 the most a car brakes
-constexpr float kMinGap = 2.5f;       // metres kept to the car ahead at a standstill
-constexpr float kLookAhead = 45;      // metres of the way ahead checked for obstacles
-constexpr float kSampleStep = 1.5f;   // metres between the points checked
-constexpr float kClearance = 1.05f;   // half a car's width and a margin
-constexpr float kStopShort = 2.4f;    // the car's centre this far before its stop line
+constexpr float kAccel = 2.2f;                                      // m/s^2 pulling away
+constexpr float kBrake = 4.5f;                                      // m/s^2 planned braking
+constexpr float kHardBrake = 8;                                     // m/s^2 the most a car brakes
+constexpr float kMinGap = 2.5f;                                     // metres kept to the car ahead at a standstill
+constexpr float kLookAhead = 45;                                    // metres of the way ahead checked for obstacles
+constexpr float kSampleStep = 1.5f;                                 // metres between the points checked
+constexpr float kClearance = 1.05f;                                 // half a car's width and a margin
+constexpr float kStopShort = 2.4f;                                  // the car's centre this far before its stop line
 constexpr float kRoomBeyond = kStopShort + Traffic::kCarLength + 3; // free lane needed past a crossing
-constexpr float kReleaseAfter = 4;    // metres into the next lane before the crossing is let go
-constexpr float kKnockedRest = 4;     // seconds a knocked car stands before it may be put back
-constexpr float kHeldTooLong = 40;    // seconds held up before an unseen car is put back
+constexpr float kReleaseAfter = 4; // metres into the next lane before the crossing is let go
+constexpr float kKnockedRest = 4;  // seconds a knocked car stands before it may be put back
+constexpr float kHeldTooLong = 40; // seconds held up before an unseen car is put back
 constexpr float kHonkAfter = 3;
-constexpr float kOthersEvery = 0.5f;  // seconds between look-ups of the player's car and hero
+constexpr float kOthersEvery = 0.5f; // seconds between look-ups of the player's car and hero
 constexpr float kWheelRadius = 0.33f;
 
 float stoppingSpeed(float distance, float decel) { return std::sqrt(2 * decel * std::max(0.0f, distance)); }
@@ -87,8 +87,10 @@ void Traffic::spawnAll() {
             if (spotFree(lane, s, 12, -1)) placed = place(car, lane, s);
         }
         cars_.push_back(car);
-        if (!placed) obj->setActive(false);
-        else pose(cars_.back(), true);
+        if (!placed)
+            obj->setActive(false);
+        else
+            pose(cars_.back(), true);
     }
 }
 
@@ -139,7 +141,8 @@ void Traffic::gatherObstacles() {
         othersAge_ = 0;
         others_.clear();
         World::forEachObject([&](GameObject& g) {
-            if (g.activeInHierarchy() && (g.compareTag("car") || g.compareTag("Player") || g.compareTag("Parked")))
+            if (g.activeInHierarchy() && (g.compareTag("car") || g.compareTag("Player") || g.compareTag("Parked") ||
+                                          g.compareTag("Bike") || g.compareTag("bicycle")))
                 others_.emplace_back(&g.transform());
         });
     }
@@ -161,12 +164,20 @@ void Traffic::gatherObstacles() {
         if (!t || !t->gameObject().activeInHierarchy()) continue;
         Obstacle o;
         const Vec3 p = t->position();
-        if (!t->gameObject().compareTag("Player")) {
+        const GameObject& g = t->gameObject();
+        if (g.compareTag("Bike") || g.compareTag("bicycle")) {
+            // The motorbike and the bicycle: two metres long, narrow, and the player's (honked at).
+            const Vec3 f = t->forward();
+            o.points[0] = p + f * 0.8f, o.points[1] = p, o.points[2] = p - f * 0.8f;
+            o.count = 3;
+            o.radius = 0.5f;
+            o.player = true;
+        } else if (!g.compareTag("Player")) {
             const Vec3 f = t->forward();
             o.points[0] = p + f * 1.4f, o.points[1] = p, o.points[2] = p - f * 1.4f;
             o.count = 3;
             o.radius = kCarWidth * 0.5f;
-            o.player = t->gameObject().compareTag("car");
+            o.player = g.compareTag("car");
         } else {
             o.points[0] = p;
             o.radius = 0.5f;
@@ -206,7 +217,8 @@ float Traffic::gapAhead(const Car& car, int self, bool& byPlayer) const {
                 if (o.car == self) continue;
                 for (int k = 0; k < o.count; ++k) {
                     const Vec3 d = o.points[k] - p;
-                    if (d.x * d.x + d.z * d.z < (kClearance + o.radius) * (kClearance + o.radius) && std::abs(d.y) < 3) {
+                    if (d.x * d.x + d.z * d.z < (kClearance + o.radius) * (kClearance + o.radius) &&
+                        std::abs(d.y) < 3) {
                         // Bumper to bumper: the car's front is half a length ahead of its centre.
                         const float gap = walked - kCarLength * 0.5f - (k == 1 ? o.radius + 0.5f : 0.0f);
                         if (gap < best) {
@@ -271,7 +283,8 @@ void Traffic::drive(Car& car, int index, float dt) {
         const float toLine = lane.path.length() - car.s;
         if (car.nextTurn >= 0) {
             const TrafficTurn& t = lanes_.turns()[static_cast<std::size_t>(car.nextTurn)];
-            if (!t.straight) target = std::min(target, std::sqrt(turnSpeed * turnSpeed + 2 * kBrake * std::max(0.0f, toLine)));
+            if (!t.straight)
+                target = std::min(target, std::sqrt(turnSpeed * turnSpeed + 2 * kBrake * std::max(0.0f, toLine)));
             if (car.holding < 0) {
                 const float decide = car.speed * car.speed / (2 * kBrake) + kStopShort + 4;
                 if (toLine < decide) {
@@ -284,7 +297,8 @@ void Traffic::drive(Car& car, int index, float dt) {
                         toStop = toLine - kStopShort;
                         // Waiting at its line for the crossing (not for a red signal): its turn comes next.
                         const bool red = lanes_.signalled(t.node) &&
-                                         TrafficLight::signalAt(lanes_.nodePosition(t.node), lane.axis, Time::time()) != Signal::Green;
+                                         TrafficLight::signalAt(lanes_.nodePosition(t.node), lane.axis, Time::time()) !=
+                                             Signal::Green;
                         if (!red && toStop < 1.5f && x.waitLaneNow < 0) x.waitLaneNow = car.lane;
                     }
                 }
@@ -355,8 +369,10 @@ void Traffic::pose(Car& car, bool teleport) {
     const Quat rot = math::lookRotation(car.forward);
     Rigidbody* rb = car.body.get();
     if (teleport || !rb) {
-        if (rb) rb->teleport(car.position, rot);
-        else car.object->transform().setPositionAndRotation(car.position, rot);
+        if (rb)
+            rb->teleport(car.position, rot);
+        else
+            car.object->transform().setPositionAndRotation(car.position, rot);
     } else {
         rb->movePosition(car.position);
         rb->moveRotation(rot);

@@ -3,8 +3,8 @@
 // lane (TrafficLanes.h), choosing its way at every crossing (straight on more often than a
 // turn), following the car ahead at a safe gap, stopping at red signals (TrafficLight.h) and
 // taking a crossing only when no other lane holds it and there is room beyond it. They stop
-// for the player's car and the hero in their way too, and sound the horn when the player's
-// car keeps them waiting.
+// for the player's car, bikes and the hero in their way too, and sound the horn when the player's
+// car or bike keeps them waiting.
 //
 // The cars are kinematic bodies moved along their lanes every physics step (they push what is
 // in the way and are never pushed off it), until something hits one hard: then it is knocked
@@ -17,14 +17,14 @@
 // to), knockSpeed (m/s of relative speed that knocks a car out of its lane), horn.
 // The cars are made when the scene starts, as children of this object, from carTemplate; the
 // road graph is the scene's (RoadGraph.h): a scene without one has no traffic.
-#include <random>
-#include <vector>
-
 #include "engine/Component.h"
 #include "engine/TemplateRef.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/city/TrafficLanes.h"
+
+#include <random>
+#include <vector>
 
 namespace citydrive {
 
@@ -34,8 +34,8 @@ public:
     TemplateRef carTemplate;
     int carCount = 20;
     std::vector<Color> colors;
-    float cruiseSpeed = 10;  // 36 km/h
-    float turnSpeed = 5;     // 18 km/h
+    float cruiseSpeed = 10; // 36 km/h
+    float turnSpeed = 5;    // 18 km/h
     float laneOffset = 2.8f;
     float stopBack = 9.5f;
     Vec2 areaMin{-1e4f, -1e4f};
@@ -53,13 +53,13 @@ public:
         Ref<GameObject> object;
         Ref<Rigidbody> body;
         int lane = -1;
-        int turn = -1;      // in this turn (through a crossing) when >= 0
-        int nextTurn = -1;  // the way on chosen for the end of its lane
-        float s = 0;        // along its lane or turn, of the car's centre
+        int turn = -1;     // in this turn (through a crossing) when >= 0
+        int nextTurn = -1; // the way on chosen for the end of its lane
+        float s = 0;       // along its lane or turn, of the car's centre
         float speed = 0;
-        int holding = -1;   // the crossing it holds
+        int holding = -1; // the crossing it holds
         bool knocked = false;
-        float still = 0;    // seconds stood still (knocked) or held up
+        float still = 0; // seconds stood still (knocked) or held up
         bool honked = false;
         float wheelTurn = 0;
         double travelled = 0; // metres driven since the scene started
@@ -85,14 +85,14 @@ private:
         Vec3 points[3];
         int count = 1;
         float radius = 1;
-        int car = -1;       // a traffic car's index, or -1
-        bool player = false; // the player's car (it is honked at)
+        int car = -1;        // a traffic car's index, or -1
+        bool player = false; // the player's car or bike (it is honked at)
     };
     struct Crossing {
         int holders = 0;
-        int lane = -1;          // the lane whose cars hold it
-        int waitLane = -1;      // a lane whose car waited at its line for it in the last step
-        int waitLaneNow = -1;   // ... in this step
+        int lane = -1;        // the lane whose cars hold it
+        int waitLane = -1;    // a lane whose car waited at its line for it in the last step
+        int waitLaneNow = -1; // ... in this step
     };
 
     bool place(Car& car, int lane, float s);

@@ -12,6 +12,9 @@ void CameraLook::start() {
 }
 
 void CameraLook::update() {
+    // The City has a camera on foot and one in the car, one shown at a time: once the one
+    // found is put away the sign looks for the camera now on.
+    if (const Transform* t = target.get(); t && !t->gameObject().activeInHierarchy()) start();
     const Transform* t = target.get();
     if (!t) return;
     const Vec3 own = transform().position(), at = t->position();

@@ -7,6 +7,7 @@
 #include "game/props/Damage.h"
 #include "game/props/DoorAnimation.h"
 #include "game/props/EmisiionFlash.h"
+#include "game/props/FollowPosition.h"
 #include "game/props/GunBullets.h"
 #include "game/props/Indicator.h"
 #include "game/props/LightFlashing.h"
@@ -36,6 +37,7 @@ void registerPropTypes() {
     TypeRegistry::add<DoorAnimation>();
     TypeRegistry::add<PlaneFellower>();
     TypeRegistry::add<CameraLook>();
+    TypeRegistry::add<FollowPosition>();
 }
 
 } // namespace citydrive

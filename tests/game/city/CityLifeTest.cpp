@@ -1,10 +1,6 @@
 // The city's life on the real City: the player's car rammed into a roadworks barrier wears it
 // down and breaks it, and its own body dents (not the parked cars' of the same model); the
 // markers, signals, planes and stings are in place and move.
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -16,7 +12,11 @@
 #include "game/props/BreakObject.h"
 #include "game/props/LocationIndicator.h"
 #include "game/props/PlaneFellower.h"
+#include "game/vehicles/CarSittingSystem.h"
 #include "support/TestWorld.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
 
 using namespace citydrive;
 using namespace citydrive::test;
@@ -28,7 +28,17 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         Prefs::setInt("Mode", 3);
+    }
+    void TearDown() override {
+        Input::reset();
+        WorldTest::TearDown();
+    }
+    // The City, the hero in the chosen car.
+    static void loadInTheCar() {
         loadScene("City");
+        step(30);
+        at("/Vehicles")->getComponent<CarSittingSystem>()->SitButton();
+        step(2);
     }
     static void place(const Vec3& p, float yaw) {
         Rigidbody* rb = at("/PlayerCar")->getComponent<Rigidbody>();
@@ -44,6 +54,7 @@ protected:
 };
 
 TEST_F(CityLife, RammingARoadworksBarrierWearsItDownBreaksItAndDentsTheCar) {
+    loadInTheCar();
     GameObject* barrier = at("/Roadworks/WorksBarrier 2,4,2");
     ASSERT_NE(barrier, nullptr);
     const Ref<GameObject> target(barrier);
@@ -83,6 +94,7 @@ TEST_F(CityLife, RammingARoadworksBarrierWearsItDownBreaksItAndDentsTheCar) {
 }
 
 TEST_F(CityLife, TheHomeMarkerIsShownAndTheCarMarkerHiddenWhileThePlayerDrives) {
+    loadInTheCar();
     step(5);
     GameObject* home = at("/Canvas/ScreenIndicatorHome");
     GameObject* car = at("/Canvas/ScreenIndicatorCar");
@@ -93,7 +105,28 @@ TEST_F(CityLife, TheHomeMarkerIsShownAndTheCarMarkerHiddenWhileThePlayerDrives) 
     EXPECT_EQ(home->getComponent<LocationIndicator>()->targetTransform.get(), &at("/HomeArea/House")->transform());
 }
 
+TEST_F(CityLife, OnFootTheCarMarkerFollowsTheChosenCarWhereverItWasLeft) {
+    Prefs::setInt("CarSelected", 2);
+    loadInTheCar();
+    GameObject* chosen = at("/PlayerCar2");
+    ASSERT_TRUE(chosen->activeInHierarchy());
+    Rigidbody* rb = chosen->getComponent<Rigidbody>();
+    rb->teleport(Vec3(-150, 0.6f, -202.8f), math::fromEuler(Vec3(0, 90, 0)));
+    rb->setVelocity(Vec3(0));
+    stepSeconds(1);
+    at("/Vehicles")->getComponent<CarSittingSystem>()->SitOutButton();
+    stepSeconds(1);
+    GameObject* marker = at("/Canvas/ScreenIndicatorCar");
+    ASSERT_TRUE(marker->activeInHierarchy());
+    const Transform* target = marker->getComponent<LocationIndicator>()->targetTransform.get();
+    ASSERT_NE(target, nullptr);
+    const Vec3 d = target->position() - chosen->transform().position();
+    EXPECT_LT(glm::length(Vec3(d.x, 0, d.z)), 0.01f) << "the marker points at the third car, not at the first";
+    EXPECT_GT(glm::length(target->position() - at("/PlayerCar")->transform().position()), 100);
+}
+
 TEST_F(CityLife, SignalsChangeOnTheirClockAndPlanesFlyTheirCircuits) {
+    loadScene("City");
     TrafficLight* ns = at("/TrafficSignals/Signal 1,1 SE/HeadNS")->getComponent<TrafficLight>();
     TrafficLight* ew = at("/TrafficSignals/Signal 1,1 SE/HeadEW")->getComponent<TrafficLight>();
     ASSERT_NE(ns, nullptr);

@@ -1,11 +1,6 @@
 // Ambient animations in game time: doors that open for whoever comes in and close behind the
 // last one out, planes that fly their paths at their speed (and stop with the clock), and
 // signs that turn about their vertical axis to the camera.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
@@ -16,6 +11,10 @@
 #include "game/props/PlaneFellower.h"
 #include "packages/path/PathCreator.h"
 #include "support/TestWorld.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
 
 using namespace citydrive;
 using namespace citydrive::test;
@@ -188,6 +187,20 @@ TEST_F(Ambient, ASignTurnsOnlyAboutItsVerticalAxisToTheCamera) {
     step(3);
     EXPECT_NEAR(angleBetween(World::find("Sign")->transform().eulerAngles().y, 270), 0, 1e-3f);
     EXPECT_NEAR(World::find("Sign")->transform().up().y, 1, 1e-5f);
+}
+
+TEST_F(Ambient, ASignTurnsToTheCameraShownWhenTheOneItFoundIsPutAway) {
+    // The City's camera on foot and its camera in the car: one shown at a time.
+    loadSceneText(R"({"scene": "Street", "objects": [
+        {"name": "OnFoot", "tag": "MainCamera", "position": [10, 2, 20], "components": [{"type": "Camera"}]},
+        {"name": "InCar", "tag": "MainCamera", "active": false, "position": [20, 2, 10], "components": [{"type": "Camera"}]},
+        {"name": "Sign", "position": [10, 3, 10], "components": [{"type": "CameraLook"}]}]})");
+    step(1);
+    EXPECT_NEAR(angleBetween(World::find("Sign")->transform().eulerAngles().y, 0), 0, 1e-3f);
+    at("/OnFoot")->setActive(false);
+    at("/InCar")->setActive(true);
+    step(1);
+    EXPECT_NEAR(angleBetween(World::find("Sign")->transform().eulerAngles().y, 90), 0, 1e-3f);
 }
 
 } // namespace

@@ -10,6 +10,7 @@ from menus import clip
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import vehicles as V  # noqa: E402
+from . import drive as D  # noqa: E402
 
 STINGS = {"LevelCompleteWindow": "mission_complete", "RankingWindow": "mission_complete",
           "Phone": "phone_ring", "Level9Phone": "phone_ring"}
@@ -31,11 +32,12 @@ def car_template(p):
 
 
 def decorate(objects):
-    """Puts the player in the City's car, adds the shake to the main camera and the stings to
-    the City's windows."""
-    player = next(ob for ob in objects if ob.get("name") == "PlayerCar")
-    assert player.get("template") == "Car", "the player's car is no longer the package's car"
-    player["template"] = "CityCar"
+    """Makes the garage's cars in the City the City's car, adds the shake to the main camera and
+    the stings to the City's windows."""
+    for name in D.CAR_NAMES:
+        car = next(ob for ob in objects if ob.get("name") == name)
+        assert car.get("template") == "Car", "the City's %s is no longer the package's car" % name
+        car["template"] = "CityCar"
     camera = next(ob for ob in objects if ob.get("name") == "MainCamera")
     camera["components"].append({"type": "CameraShake"})
     canvas = next(ob for ob in objects if ob.get("name") == "Canvas")

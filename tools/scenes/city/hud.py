@@ -4,13 +4,22 @@ the start, when the player sits in the car). Each is a location indicator: a rou
 an icon and a name, and a pointer that points at its target, above the target while it is in
 view and pinned near the screen's edge towards it while it is not.
 
-Vehicle entry shows and hides the two objects by these names."""
+Vehicle entry creates the two objects (city/characters.py) and shows and hides them; this
+layer gives them their parts and puts them under the rest of the interface."""
 from menus import obj, rect, image, text
+from .world import o
+from . import drive as D
 
 HOME_TARGET = "/HomeArea/House"
-# The car indicator follows the child of its target at the saved "CarSelected" index; until the
-# City has a container of its cars, the player's car stands for it (each of its children is on it).
-CAR_TARGET = "/PlayerCar"
+# The car indicator follows the child of its target at the saved "CarSelected" index. The
+# City's cars stand at the top of the scene, so a container of stand-ins, one a car in the
+# garage's order, each standing where its car stands, gives it the children it looks among.
+CAR_TARGET = "/CarMarks"
+
+
+def car_marks():
+    return o("CarMarks", None, [o("Mark%d" % n, [{"type": "FollowPosition", "target": "/" + name}])
+                                for n, name in enumerate(D.CAR_NAMES)])
 
 
 def indicator(name, target, icon, caption, colour, active):
@@ -36,12 +45,18 @@ def indicator(name, target, icon, caption, colour, active):
                [body, arrow], active=active)
 
 
-def canvas_children():
-    return [indicator("ScreenIndicatorHome", HOME_TARGET, "home", "HOME", "#2e9f5bff", True),
-            indicator("ScreenIndicatorCar", CAR_TARGET, "car", "CAR", "#2a7de1ff", False)]
-
-
 def add_to(objects):
-    """Puts the markers on the City's canvas, under the rest of its interface (windows cover them)."""
+    """Gives the two marker objects on the City's canvas their parts, keeping whether each is
+    shown at the start, and moves them under the rest of the interface (windows cover them)."""
     canvas = next(ob for ob in objects if ob.get("name") == "Canvas")
-    canvas["children"] = canvas_children() + canvas.get("children", [])
+    kids = canvas.get("children", [])
+    markers = []
+    for name, target, icon, caption, colour in (
+            ("ScreenIndicatorHome", HOME_TARGET, "home", "HOME", "#2e9f5bff"),
+            ("ScreenIndicatorCar", CAR_TARGET, "car", "CAR", "#2a7de1ff")):
+        plain = next((k for k in kids if k.get("name") == name), None)
+        assert plain is not None, "no %s on the City's canvas" % name
+        kids.remove(plain)
+        markers.append(indicator(name, target, icon, caption, colour, plain.get("active", True)))
+    canvas["children"] = markers + kids
+    objects.append(car_marks())
