@@ -68,7 +68,7 @@ float arrowDistance(float x, float y) {
 
 const std::vector<std::string>& spriteImageNames() {
     static const std::vector<std::string> n = [] {
-        std::vector<std::string> all = {"white", "gradient", "star", "arrow", "coin", "pointer", "car"};
+        std::vector<std::string> all = {"white", "gradient", "star", "arrow", "coin", "pointer", "pointer_far", "car"};
         for (const std::string& icon : iconImageNames()) all.push_back(icon);
         return all;
     }();
@@ -94,6 +94,11 @@ Image2D makeSprite(std::string_view name, int size) {
                 img.set(x, y, 1, 1, 1, coverage(arrowDistance(u, v), px));
             } else if (name == "pointer") {
                 img.set(x, y, 1, 1, 1, coverage(pointerDistance(u, v), px));
+            } else if (name == "pointer_far") {
+                // The same arrowhead small at the top of the square: an image the size of the
+                // marker's ring, turned about its centre, points outwards from the badge.
+                constexpr float sx = 0.28f, sy = 0.245f, cy = 1 - sy;
+                img.set(x, y, 1, 1, 1, coverage(pointerDistance(u / sx, (v - cy) / sy) * sy, px));
             } else if (name == "car") {
                 img.set(x, y, 1, 1, 1, coverage(carDistance(u, v), px));
             } else if (name == "coin") {

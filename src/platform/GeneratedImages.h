@@ -10,7 +10,8 @@
 namespace citydrive {
 
 // Sprites drawn as textures: "gradient", "star", "arrow", "coin", "white", the location
-// markers' "pointer" (an arrowhead pointing up) and "car" icon, and the icons of IconImages.h
+// markers' "pointer" (an arrowhead pointing up), "pointer_far" (a small one at the top of the
+// square) and "car" icon, and the icons of IconImages.h
 // (the markers' "home" among them). ("rounded" and
 // "circle" are drawn as exact shapes by the interface shader, at any size.)
 const std::vector<std::string>& spriteImageNames();

@@ -46,9 +46,10 @@ TEST_F(CityTest, LoadsWithItsAreasAndASaneObjectCount) {
     for (std::size_t i = 0; i < World::activeScene().rootCount(); ++i)
         objects += countObjects(World::activeScene().root(i)->transform());
     EXPECT_GE(objects, 300u);
-    // The city's life (street furniture, signals, parked cars and traffic) brings it to about
-    // four thousand, its hidden windows and airport counted.
-    EXPECT_LE(objects, 4500u);
+    // The city's life (street furniture, signals, parked cars and traffic), the hero, the dog,
+    // the bikes, the five cars and the gameplay screen bring it to about four thousand seven
+    // hundred, its hidden windows and airport counted.
+    EXPECT_LE(objects, 5500u);
 
     for (const char* path : {"/Ground", "/Roads", "/CityArea/Blocks", "/HomeArea/House", "/StuntPark/Ramp", "/AirportGate"})
         EXPECT_NE(at(path), nullptr) << path;

@@ -30,17 +30,15 @@ def indicator(name, target, icon, caption, colour, active):
         ]),
         obj("Name", [rect((0.5, 0), None, (0, -14), (120, 26)), text(caption, 18, "#ffffffff", 4, False, True)]),
     ])
-    # The pointer stands off the badge on the arrow's "up": turned, it points along the way
-    # to the target.
-    arrow = obj("Arrow", [rect((0, 0), None, (0, 0), (2, 2))], [
-        obj("Pointer", [rect((0.5, 0.5), None, (0, 46), (34, 30)), image(colour, "pointer", 0, False)]),
-    ])
+    # The pointer stands off the badge at the top of the arrow's square: the square turns about
+    # its centre (on the badge's), so the pointer points along the way to the target.
+    arrow = obj("Arrow", [rect((0, 0), None, (0, 0), (122, 122)), image(colour, "pointer_far", 0, False)])
     return obj(name, [rect((0, 0), (1, 1), (0, 0), (0, 0)),
-                      {"type": "LocationIndicator", "TargetToIndicate": target, "offScreenPositionOffset": 0.82,
+                      {"type": "LocationIndicator", "TargetToIndicate": target, "offScreenPositionOffset": 0.78,
                        "onScreenPositionOffset": [0, 80, 0], "onScreenPositionOffsetArrow": [0, 0, 0],
                        "UiRotational": path + "/Arrow", "UiStational": path + "/Body"},
                       {"type": "Indicator", "onScreenName": path + "/Body/Name",
-                       "imageRenders": [path + "/Body/Ring", path + "/Arrow/Pointer"],
+                       "imageRenders": [path + "/Body/Ring", path + "/Arrow"],
                        "locationIndicator": path}],
                [body, arrow], active=active)
 
