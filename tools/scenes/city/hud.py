@@ -1,6 +1,6 @@
 """The markers at the screen's edge: "ScreenIndicatorHome" (the home, shown while the player
-drives) and "ScreenIndicatorCar" (the chosen car, shown while the hero is on foot; hidden at
-the start, when the player sits in the car). Each is a location indicator: a round badge with
+drives) and "ScreenIndicatorCar" (the chosen car, shown while the hero is on foot, as he is
+at the start). Each is a location indicator: a round badge with
 an icon and a name, and a pointer that points at its target, above the target while it is in
 view and pinned near the screen's edge towards it while it is not.
 
