@@ -209,12 +209,23 @@ float Traffic::gapAhead(const Car& car, int self, bool& byPlayer) const {
     from += kFirst;
     float walked = kFirst;
     float s = from;
+    // Only what stands within the look-ahead of the way's first point can be on the way: every
+    // point of it lies no further than that along the lanes, and so no further in a line.
+    const Vec3 start = legs[0]->pointAt(std::min(from, legs[0]->length()));
+    near_.clear();
+    for (const Obstacle& o : obstacles_) {
+        if (o.car == self) continue;
+        const float reach = kLookAhead + kClearance + o.radius + 2.8f; // the obstacle's own length too
+        const Vec3 d = o.points[1 % o.count] - start;
+        if (d.x * d.x + d.z * d.z < reach * reach) near_.push_back(&o);
+    }
+    if (near_.empty()) return best;
     for (const LanePath* leg : legs) {
         if (!leg || walked > kLookAhead) break;
         for (; s <= leg->length() && walked <= kLookAhead; s += kSampleStep, walked += kSampleStep) {
             const Vec3 p = leg->pointAt(s);
-            for (const Obstacle& o : obstacles_) {
-                if (o.car == self) continue;
+            for (const Obstacle* near : near_) {
+                const Obstacle& o = *near;
                 for (int k = 0; k < o.count; ++k) {
                     const Vec3 d = o.points[k] - p;
                     if (d.x * d.x + d.z * d.z < (kClearance + o.radius) * (kClearance + o.radius) &&

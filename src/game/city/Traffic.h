@@ -119,7 +119,8 @@ private:
     std::vector<Car> cars_;
     std::vector<Crossing> crossings_;
     std::vector<Obstacle> obstacles_;
-    std::vector<Ref<Transform>> others_; // the player's car, the hero and parked cars, looked up now and then
+    mutable std::vector<const Obstacle*> near_; // gapAhead's obstacles near the car, kept to save allocations
+    std::vector<Ref<Transform>> others_;        // the player's car, the hero and parked cars, looked up now and then
     float othersAge_ = 1e9f;
     int respawns_ = 0;
 };
