@@ -22,6 +22,7 @@
 #include "game/vehicles/CarSittingSystem.h"
 #include "packages/car/VehicleController.h"
 #include "platform/PlatformDriver.h"
+#include "SyntheticCity.h"
 
 using namespace citydrive;
 
@@ -98,10 +99,13 @@ private:
 };
 
 // One headless frame of the city while the autopilot drives the player's car (the car
-// package's physics car on its four wheels) round the block grid.
+// package's physics car on its four wheels) round the block grid, with `range(0)` props and
+// `range(1)` parked cars added (SyntheticCity.h) for the growth of a frame with each.
 void BM_CityFrameDriving(benchmark::State& state) {
     freshGame(1);
     SceneManager::loadSceneNow("City");
+    bench::addProps(static_cast<int>(state.range(0)));
+    bench::addParkedCars(static_cast<int>(state.range(1)));
     FrameLoop::runFrame(1.0f / 60);
     GridDrive drive;
     if (!drive.start()) {
@@ -117,7 +121,39 @@ void BM_CityFrameDriving(benchmark::State& state) {
     drive.report(state);
     Engine::resetAll();
 }
-BENCHMARK(BM_CityFrameDriving)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_CityFrameDriving)
+    ->ArgNames({"props", "cars"})
+    ->Args({0, 0})
+    ->Args({1000, 0})
+    ->Args({3000, 0})
+    ->Args({0, 30})
+    ->Args({3000, 30})
+    ->Args({3000, 120})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+
+// The checkpoint race (mode 2) driven by the autopilot from checkpoint to checkpoint as the
+// race shows them, with `range(0)` props and `range(1)` parked cars added.
+void BM_CityFrameRace(benchmark::State& state) {
+    freshGame(2);
+    SceneManager::loadSceneNow("City");
+    bench::addProps(static_cast<int>(state.range(0)));
+    bench::addParkedCars(static_cast<int>(state.range(1)));
+    FrameLoop::runFrame(1.0f / 60);
+    World::createObject("Autopilot")->addComponent<Autopilot>();
+    for (int i = 0; i < 120; ++i) FrameLoop::runFrame(1.0f / 60);
+    for (auto _ : state) FrameLoop::runFrame(1.0f / 60);
+    GameObject* car = World::findWithTag("car");
+    auto* controller = car ? car->getComponent<VehicleController>() : nullptr;
+    state.counters["kmh"] = controller ? controller->speedKmh() : 0.0;
+    Engine::resetAll();
+}
+BENCHMARK(BM_CityFrameRace)
+    ->ArgNames({"props", "cars"})
+    ->Args({0, 0})
+    ->Args({3000, 30})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 // One headless frame of the city on foot: the hero walks (the autopilot at his stick) between
 // four points of the home lawn, round the parked motorbike and bicycle, with the dog, the parked

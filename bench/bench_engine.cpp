@@ -11,6 +11,7 @@
 #include "app/Boot.h"
 #include "engine/Engine.h"
 #include "engine/FrameLoop.h"
+#include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
@@ -24,16 +25,76 @@ struct Trivial : Component {
     void update() override { ++n; }
 };
 
+// A component with no step of its own: it costs the frame nothing.
+struct Idle : Component {
+    int n = 0;
+};
+
+// A frame of `range(0)` components that each count their frame steps (and as many that have
+// no step): the cost per stepping component should stay the same at every size.
 void BM_FrameWithComponents(benchmark::State& state) {
     Engine::resetAll();
     const int count = static_cast<int>(state.range(0));
-    for (int i = 0; i < count; ++i) World::createObject("O")->addComponent<Trivial>();
+    for (int i = 0; i < count; ++i) {
+        GameObject* o = World::createObject("O");
+        o->addComponent<Trivial>();
+        o->addComponent<Idle>();
+    }
     FrameLoop::runFrame(1.0f / 60);
     for (auto _ : state) FrameLoop::runFrame(1.0f / 60);
     state.counters["components"] = count;
+    state.counters["ns_each"] = benchmark::Counter(static_cast<double>(count) * 1e-9 * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     Engine::resetAll();
 }
-BENCHMARK(BM_FrameWithComponents)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWithComponents)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+struct Marker : Component {
+    int n = 0;
+};
+
+// A world of `range(0)` objects in trees of ten (a root and nine children, tags and names of a
+// few kinds, half of the trees hidden), with one "Target" named, tagged "Player" and carrying
+// a Marker among them: finding it by name, by tag and by type, as the game's components do
+// when they start and some of them every frame.
+void buildLookupWorld(int objects) {
+    Engine::resetAll();
+    const char* const tags[] = {"Untagged", "Untagged", "Untagged", "car", "Respawn"};
+    for (int i = 0; i < objects / 10; ++i) {
+        GameObject* root = World::createObject("Block " + std::to_string(i));
+        for (int k = 0; k < 9; ++k) {
+            GameObject* g = World::createObject(k % 2 ? "Lamp" : "Kerb", &root->transform());
+            g->setTag(tags[(i + k) % 5]);
+            g->addComponent<Trivial>();
+        }
+        if (i % 2) root->setActive(false);
+    }
+    GameObject* target = World::createObject("Target", &World::find("Block 0")->transform());
+    target->setTag("Player");
+    target->addComponent<Marker>();
+    FrameLoop::runFrame(1.0f / 60);
+}
+
+void BM_FindByName(benchmark::State& state) {
+    buildLookupWorld(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(World::find("Target"));
+    Engine::resetAll();
+}
+BENCHMARK(BM_FindByName)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_FindWithTag(benchmark::State& state) {
+    buildLookupWorld(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(World::findWithTag("Player"));
+    Engine::resetAll();
+}
+BENCHMARK(BM_FindWithTag)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_FindObjectsOfType(benchmark::State& state) {
+    buildLookupWorld(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(World::findObjectsOfType<Marker>());
+    Engine::resetAll();
+}
+BENCHMARK(BM_FindObjectsOfType)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadMainMenuScene(benchmark::State& state) {
     registerAllTypes();
@@ -77,6 +138,24 @@ void BM_ColdStartToFirstMenuFrame(benchmark::State& state) {
     state.counters["maxRSS_MB"] = static_cast<double>(rss) / 1024.0;
 }
 BENCHMARK(BM_ColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// `citydrive --version`: the process start alone (the dynamic linker and the libraries' own
+// set-up), for comparison with the cold start.
+void BM_ExecVersion(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (!freopen("/dev/null", "w", stdout)) _exit(127);
+            execl(CITYDRIVE_BINARY, CITYDRIVE_BINARY, "--version", nullptr);
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+}
+BENCHMARK(BM_ExecVersion)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_MainMenuMemory(benchmark::State& state) {
     long rss = 0;

@@ -3,7 +3,9 @@
 // and loose props; one car; and ray casts into the city.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,7 +137,8 @@ void addProp(const Vec3& at, bool restless) {
 }
 
 // The city: 2,000 static boxes (buildings and kerbs) on a 40 x 50 grid north of the driving
-// area, a road of 400 mesh pieces, 300 props, 30 cars, 2 bikes and 2 characters.
+// area, a road of 400 mesh pieces, sleeping props in the west, cars (12 a row, each driving a
+// circle), 2 bikes and 2 characters.
 void buildCity(int cars = 30, int bikes = 2, int characters = 2, int props = 300) {
     registerAllTypes();
     Engine::resetAll();
@@ -147,12 +150,21 @@ void buildCity(int cars = 30, int bikes = 2, int characters = 2, int props = 300
         GameObject* b = place("Building", Vec3(x, 3, z));
         addBox(b, Vec3(8, 6, 3));
     }
-    for (int i = 0; i < cars; ++i) addCar(Vec3(-150 + (i % 6) * 45.0f, 0.3f, -300 + (i / 6) * 45.0f), 150, 12);
-    for (int i = 0; i < bikes; ++i) addBike(Vec3(150, 0.1f, -300 + i * 40.0f));
-    for (int i = 0; i < characters; ++i) addCharacter(Vec3(200, 0, -300 + i * 10.0f));
-    for (int i = 0; i < props; ++i) addProp(Vec3(-300 + (i % 20) * 3.0f, 0.5f + (i / 20) * 0.01f, 100 + (i / 20) * 3.0f), false);
-    // Let the props settle and the vehicles get going.
+    for (int i = 0; i < cars; ++i) addCar(Vec3(-240 + (i % 12) * 45.0f, 0.3f, -300 + (i / 12) * 45.0f), 150, 12);
+    for (int i = 0; i < bikes; ++i) addBike(Vec3(300, 0.1f, -300 + i * 40.0f));
+    for (int i = 0; i < characters; ++i) addCharacter(Vec3(340, 0, -300 + i * 10.0f));
+    // 30 a row, 3 m apart, from the south-west corner up the west edge (up to 3,000 in 300 m).
+    for (int i = 0; i < props; ++i) addProp(Vec3(-390 + (i % 30) * 3.0f, 0.5f, -390 + (i / 30) * 3.0f), false);
+    // Let the props settle and fall asleep and the vehicles get going.
     for (int i = 0; i < 150; ++i) Physics::world().step(kStep);
+}
+
+int sleepingBodies() {
+    int n = 0;
+    World::forEachObject([&](GameObject& g) {
+        if (auto* rb = g.getComponent<Rigidbody>(); rb && rb->isSleeping()) ++n;
+    });
+    return n;
 }
 
 // A pile of restless props on a floor among static boxes: the same world for both figures.
@@ -181,16 +193,62 @@ void BM_StepBulletOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_StepBulletOnly)->Unit(benchmark::kMicrosecond);
 
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Our step over Bullet's own, on one world, in rounds: each round times 50 of our steps and
+// 50 of Bullet's alone, interleaved five at a time (so that both see the same machine), in
+// this thread's CPU time. Reports the median and the worst round's ratio.
+void BM_OursOverBulletRounds(benchmark::State& state) {
+    buildPile();
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        double ours = 0, raw = 0;
+        for (int block = 0; block < 10; ++block) {
+            double t0 = threadSeconds();
+            for (int i = 0; i < 5; ++i) Physics::world().step(kStep);
+            double t1 = threadSeconds();
+            ours += t1 - t0;
+            for (int i = 0; i < 5; ++i) Physics::world().simulateOnly(kStep);
+            raw += threadSeconds() - t1;
+        }
+        ratios.push_back(ours / raw);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["median_ratio"] = ratios[ratios.size() / 2];
+    state.counters["worst_ratio"] = ratios.back();
+    state.counters["rounds"] = static_cast<double>(ratios.size());
+    Engine::resetAll();
+}
+BENCHMARK(BM_OursOverBulletRounds)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The city with `range(0)` cars and `range(1)` sleeping props: the growth of a step with
+// each; the per-prop cost is the difference over the props.
 void BM_CityStep(benchmark::State& state) {
-    buildCity();
+    buildCity(static_cast<int>(state.range(0)), 2, 2, static_cast<int>(state.range(1)));
     for (auto _ : state) Physics::world().step(kStep);
     const PhysicsStats s = Physics::world().stats();
     state.counters["bodies"] = static_cast<double>(s.bodies);
+    state.counters["sleeping"] = sleepingBodies();
     state.counters["static"] = static_cast<double>(s.staticColliders);
     state.counters["wheels"] = static_cast<double>(s.wheels);
+    state.counters["pairs"] = static_cast<double>(s.touchingPairs);
     Engine::resetAll();
 }
-BENCHMARK(BM_CityStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityStep)
+    ->ArgNames({"cars", "props"})
+    ->Args({0, 0})
+    ->Args({0, 1000})
+    ->Args({0, 3000})
+    ->Args({30, 0})
+    ->Args({30, 300})
+    ->Args({30, 3000})
+    ->Args({60, 3000})
+    ->Args({120, 3000})
+    ->Unit(benchmark::kMicrosecond);
 
 // The city's step without its vehicles, for the per-car cost.
 void BM_CityStepNoVehicles(benchmark::State& state) {

@@ -18,7 +18,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "SyntheticCity.h"
 #include "app/Boot.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
@@ -209,25 +211,52 @@ void BM_DistrictFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DistrictFrame)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-// The game's own city scene as the player first sees it, under its follow camera.
+// The game's own city scene as the player first sees it, under its follow camera, at
+// range(0) x range(1) pixels, quality level range(2) (-1: the level the game picks for this
+// renderer), with range(3) props and range(4) parked cars added (SyntheticCity.h).
 void BM_CityFrame(benchmark::State& state) {
     registerAllTypes();
     Engine::resetAll();
     const std::string dataDir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/citydrive-bench-city";
     Prefs::store().open(dataDir);
-    auto session = openSession(state, 1280, 720);
+    auto session = openSession(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!session) return;
+    if (state.range(2) >= 0) QualitySettings::setLevel(static_cast<int>(state.range(2)));
     if (!SceneManager::loadSceneNow("City")) {
         state.SkipWithError("the City scene does not load");
         return;
     }
-    session->frame(1.0f / 60);
+    bench::addProps(static_cast<int>(state.range(3)));
+    bench::addParkedCars(static_cast<int>(state.range(4)));
+    // Past the props' settling, so that what is measured is the city at rest.
+    for (int i = 0; i < 100; ++i) session->frame(1.0f / 60);
+    if (const char* shot = std::getenv("CITYDRIVE_BENCH_CITY_SHOT")) {
+        Image2D image;
+        std::string error;
+        const std::string file = std::string(shot) + "-" + std::to_string(state.range(0)) + "-q" +
+                                 std::to_string(QualitySettings::level()) + "-p" + std::to_string(state.range(3)) + ".png";
+        if (!session->renderToImage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), image, error) ||
+            !writePng(file, image, error))
+            state.SkipWithError(error.c_str());
+    }
     measureFrames(state, *session);
+    state.counters["quality"] = QualitySettings::level();
     session.reset();
     Engine::resetAll();
     Prefs::store().close();
 }
-BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_CityFrame)
+    ->ArgNames({"w", "h", "quality", "props", "cars"})
+    ->Args({1280, 720, -1, 0, 0})
+    ->Args({1280, 720, -1, 3000, 30})
+    ->Args({1920, 1080, -1, 3000, 30})
+    ->Args({1280, 720, 0, 3000, 30})
+    ->Args({1280, 720, 1, 3000, 30})
+    ->Args({1280, 720, 2, 3000, 30})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // From no window to the first main-menu frame on screen: window, GL context, shaders, scene
 // load, one frame drawn and shown (the audio device opens just after that frame).

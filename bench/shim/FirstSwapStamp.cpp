@@ -12,6 +12,10 @@ extern "C" void SDL_GL_SwapWindow(void* window) {
     static Swap real = [] {
         Swap f = nullptr;
         void* sym = dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
+        // The game loads its window layer (and SDL with it) only when it opens a window, out
+        // of the global lookup: ask the loaded SDL itself.
+        if (!sym)
+            if (void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD)) sym = dlsym(sdl, "SDL_GL_SwapWindow");
         std::memcpy(&f, &sym, sizeof f);
         return f;
     }();

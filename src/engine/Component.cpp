@@ -6,7 +6,10 @@
 
 namespace citydrive {
 
-Component::~Component() = default;
+Component::~Component() {
+    // Freed while still found by type (its object torn down without being switched off).
+    if (typeSlot_ >= 0) World::componentLeft(*this);
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }

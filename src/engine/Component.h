@@ -109,6 +109,7 @@ private:
     friend class World;
     friend struct WorldInternals;
     friend class TypeRegistry;
+    friend class WorldIndex;
 
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
@@ -120,7 +121,9 @@ private:
     // The steps its class declares; all of them for a component made where its class is not
     // known (the base steps are empty, so that only costs calls).
     unsigned char steps_ = kAllSteps;
-    long updateSlot_ = -1;  // index in the world's step list while live
+    int stepSlots_[4] = {-1, -1, -1, -1}; // places in the world's list of each step while live
+    int typeSlot_ = -1;                   // place in the world's index of its class while indexed
+    void* typeBucket_ = nullptr;          // that index's list for its class, found once
     std::vector<RoutineFrame*> routines_;
 };
 

@@ -8,13 +8,36 @@
 #include "engine/World.h"
 
 namespace citydrive {
+namespace {
+std::uint64_t g_placings = 0;
+}
 
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() {
     // Children first, then components (each component's token dies with it).
     transform_.children_.clear();
+    // Objects leave the lookups when they stop being active; one freed while still active
+    // (torn down without being switched off) leaves here.
+    if (nameSlot_ >= 0 || tagSlot_ >= 0) World::indexObject(*this, false);
     components_.clear();
+}
+
+void GameObject::setName(std::string name) {
+    World::renaming(*this, false);
+    name_ = std::move(name);
+    World::renaming(*this, true);
+}
+
+void GameObject::setTag(std::string tag) {
+    World::retagging(*this, false);
+    tag_ = std::move(tag);
+    World::retagging(*this, true);
+}
+
+void GameObject::placedLast() {
+    placed_ = ++g_placings;
+    World::reordered();
 }
 
 void GameObject::setActive(bool active) {
@@ -46,6 +69,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     c->owner_ = this;
     if (!c->type_) TypeRegistry::attachType(*c);
     components_.push_back(std::move(component));
+    World::componentJoined(*c);
     World::refreshLive(*c);
     return c;
 }
@@ -65,6 +89,8 @@ void GameObject::refreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_ && !pendingDestroy_ && scene_ && scene_->live();
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    // Found (or not) from now on, before any handler of it or its components runs.
+    World::indexObject(*this, now);
     // Handlers may change this object's components and children while we walk them.
     std::vector<Ref<Component>> comps;
     comps.reserve(components_.size());

@@ -1,6 +1,7 @@
 #pragma once
 // An object of a scene: name, tag, layer, its own active flag, a transform and components.
 // It is active in the hierarchy when it and all its ancestors are active.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,9 +21,9 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }
@@ -61,9 +62,14 @@ private:
     friend struct WorldInternals;
     friend class Scene;
     friend class Component;
+    friend class WorldIndex;
     void refreshActive(bool parentActive);
     void setSceneRecursive(Scene* scene);
     static void setDeclaredSteps(Component& c, unsigned char steps);
+    // Called whenever the object is put last among its siblings (or the scene's roots):
+    // children are only ever added at the end, so the order in which siblings were placed is
+    // their order in the hierarchy, and the world's lookups read it from here.
+    void placedLast();
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -72,6 +78,9 @@ private:
     bool activeInHierarchy_ = false; // true only once placed in a live scene
     bool pendingDestroy_ = false;
     Scene* scene_ = nullptr;
+    std::uint64_t placed_ = 0; // when it was put last among its siblings (see placedLast)
+    int nameSlot_ = -1;        // places in the world's name and tag indexes while active
+    int tagSlot_ = -1;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -18,6 +18,7 @@ std::vector<GameObject*> Scene::roots() const {
 
 GameObject* Scene::adopt(std::unique_ptr<GameObject> object, Transform* parent) {
     GameObject* raw = object.get();
+    raw->placedLast();
     if (parent) {
         raw->transform_.parent_ = parent;
         parent->children_.push_back(std::move(object));

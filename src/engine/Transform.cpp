@@ -151,6 +151,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     if (!self) return; // not owned by anything we know: leave it alone
     parent_ = nullptr;
 
+    owner_.placedLast();
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(std::move(self));

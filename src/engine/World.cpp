@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <limits>
 
@@ -9,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
+#include "engine/WorldIndex.h"
 
 namespace citydrive {
 namespace {
@@ -25,11 +27,21 @@ struct PendingInvoke {
     double due;
 };
 
+// The frame phases that run over step lists, in Component::StepBits order.
+constexpr int kStepLists = 4;
+
+struct StepList {
+    std::vector<Component*> items; // live components whose class has the step, as they went live
+    std::size_t holes = 0;         // left by components that stopped being live
+};
+
 struct WorldState {
+    // Declared before the scenes, so that it outlives the objects they hold.
+    WorldIndex index;
     std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled");
     std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad");
-    std::vector<Component*> steps;            // live components, in the order they went live
-    std::size_t stepHoles = 0;
+    std::array<StepList, kStepLists> steps;
+    std::size_t live = 0; // live components
     std::vector<Ref<Component>> pendingStarts;
     std::vector<std::shared_ptr<RoutineFrame*>> routines;
     std::vector<PendingDestroy> destroys;
@@ -41,6 +53,7 @@ WorldState& world() {
     static WorldState w;
     if (!w.initialised) {
         w.initialised = true;
+        w.index.setLaterScene(w.persistent.get());
         w.active->setLive(true);
         w.persistent->setLive(true);
     }
@@ -100,6 +113,7 @@ struct WorldInternals {
             c.awoken_ = false;
             guarded(&c, "onDestroy", [&] { c.onDestroy(); });
         }
+        world().index.componentRemoved(c);
         auto& v = c.owner_->components_;
         auto it = std::find_if(v.begin(), v.end(), [&](auto& u) { return u.get() == &c; });
         if (it != v.end()) {
@@ -142,6 +156,7 @@ struct WorldInternals {
         for (const auto& k : src.transform_.children_) {
             auto child = cloneTree(*k, ctx, pairs);
             child->transform_.parent_ = &copy->transform_;
+            child->placedLast();
             copy->transform_.children_.push_back(std::move(child));
         }
         return copy;
@@ -163,17 +178,17 @@ struct WorldInternals {
         return s->adopt(std::move(copy), parent);
     }
 
-    // Only components that have started, and use the step, take part.
-    static void runStep(const char* name, void (Component::*fn)(), unsigned char bit) {
-        auto& w = world();
-        const std::size_t n = w.steps.size();
-        Component* const* steps = w.steps.data();
+    // The live components whose class has the step; only those that have started take part.
+    static void runStep(const char* name, void (Component::*fn)(), int list) {
+        auto& steps = world().steps[static_cast<std::size_t>(list)].items;
+        const std::size_t n = steps.size();
+        // The components lie apart in memory: ask for the next few while this one runs.
+        constexpr std::size_t kAhead = 8;
         for (std::size_t i = 0; i < n; ++i) {
-            Component* c = steps[i];
-            if (c && c->started_ && (c->steps_ & bit)) {
-                guarded(c, name, [c, fn] { (c->*fn)(); });
-                steps = w.steps.data(); // a step may have made the list grow
-            }
+            if (i + kAhead < n)
+                if (const Component* next = steps[i + kAhead]) __builtin_prefetch(next);
+            Component* c = steps[i]; // a step may have made the list grow: index it afresh
+            if (c && c->started_) guarded(c, name, [c, fn] { (c->*fn)(); });
         }
     }
 
@@ -182,6 +197,7 @@ struct WorldInternals {
         if (!from || from == world().persistent.get()) return;
         auto owned = from->release(r);
         if (!owned) return;
+        r.placedLast();
         world().persistent->roots_.push_back(std::move(owned));
         r.setSceneRecursive(world().persistent.get());
     }
@@ -249,35 +265,18 @@ GameObject* World::find(std::string_view name) {
             if (GameObject* g = s->findPath(name); g && g->activeInHierarchy()) return g;
         return nullptr;
     }
-    GameObject* found = nullptr;
-    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
-        if (!o.activeInHierarchy()) return false;
-        if (o.name() == name) {
-            found = &o;
-            return true;
-        }
-        for (std::size_t i = 0; i < o.transform().childCount(); ++i)
-            if (walk(o.transform().child(i)->gameObject())) return true;
-        return false;
-    };
-    for (Scene* s : {world().active.get(), world().persistent.get()})
-        for (GameObject* r : s->roots())
-            if (walk(*r)) return found;
-    return nullptr;
+    return world().index.firstNamed(name);
 }
 
-GameObject* World::findWithTag(std::string_view tag) {
-    auto all = findGameObjectsWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+GameObject* World::findWithTag(std::string_view tag) { return world().index.firstTagged(tag); }
+
+std::vector<GameObject*> World::findGameObjectsWithTag(std::string_view tag) { return world().index.tagged(tag); }
+
+std::vector<Component*> World::componentsOfType(const std::type_info& type, bool (*isA)(const Component&)) {
+    return world().index.ofType(type, isA);
 }
 
-std::vector<GameObject*> World::findGameObjectsWithTag(std::string_view tag) {
-    std::vector<GameObject*> out;
-    forEachObject([&](GameObject& o) {
-        if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
-    });
-    return out;
-}
+std::uint64_t World::lookupVersion() { return world().index.version(); }
 
 void World::refreshLive(Component& c) {
     auto& w = world();
@@ -285,24 +284,47 @@ void World::refreshLive(Component& c) {
     if (live == c.live_) return;
     c.live_ = live;
     if (live) {
+        ++w.live;
         if (!c.awoken_) {
             c.awoken_ = true;
             guarded(&c, "awake", [&] { c.awake(); });
             if (!c.live_) return; // awake switched it off again
         }
-        c.updateSlot_ = static_cast<long>(w.steps.size());
-        w.steps.push_back(&c);
+        for (int k = 0; k < kStepLists; ++k) {
+            if (!(c.steps_ & (1 << k))) continue;
+            auto& list = w.steps[static_cast<std::size_t>(k)];
+            c.stepSlots_[k] = static_cast<int>(list.items.size());
+            list.items.push_back(&c);
+        }
         guarded(&c, "onEnable", [&] { c.onEnable(); });
         if (!c.started_) w.pendingStarts.emplace_back(&c);
     } else {
-        if (c.updateSlot_ >= 0 && static_cast<std::size_t>(c.updateSlot_) < w.steps.size() && w.steps[c.updateSlot_] == &c) {
-            w.steps[c.updateSlot_] = nullptr;
-            ++w.stepHoles;
+        --w.live;
+        for (int k = 0; k < kStepLists; ++k) {
+            int& slot = c.stepSlots_[k];
+            auto& list = w.steps[static_cast<std::size_t>(k)];
+            if (slot >= 0 && static_cast<std::size_t>(slot) < list.items.size() && list.items[static_cast<std::size_t>(slot)] == &c) {
+                list.items[static_cast<std::size_t>(slot)] = nullptr;
+                ++list.holes;
+            }
+            slot = -1;
         }
-        c.updateSlot_ = -1;
         guarded(&c, "onDisable", [&] { c.onDisable(); });
     }
 }
+
+void World::indexObject(GameObject& o, bool active) { world().index.setIndexed(o, active); }
+void World::componentJoined(Component& c) { world().index.componentAdded(c); }
+void World::componentLeft(Component& c) { world().index.componentRemoved(c); }
+void World::renaming(GameObject& o, bool done) {
+    if (done) world().index.afterRename(o);
+    else world().index.beforeRename(o);
+}
+void World::retagging(GameObject& o, bool done) {
+    if (done) world().index.afterRetag(o);
+    else world().index.beforeRetag(o);
+}
+void World::reordered() { world().index.reordered(); }
 
 void World::runPendingStarts() {
     auto& w = world();
@@ -318,10 +340,13 @@ void World::runPendingStarts() {
     }
 }
 
-void World::runFixedUpdates() { WorldInternals::runStep("fixedUpdate", &Component::fixedUpdate, Component::kFixedStep); }
-void World::runUpdates() { WorldInternals::runStep("update", &Component::update, Component::kFrameStep); }
-void World::runLateUpdates() { WorldInternals::runStep("lateUpdate", &Component::lateUpdate, Component::kLateStep); }
-void World::runGui() { WorldInternals::runStep("onGui", &Component::onGui, Component::kGuiStep); }
+// The lists follow the bits: fixed 0, frame 1, late 2, interface 3.
+static_assert(Component::kFixedStep == 1 && Component::kFrameStep == 2 && Component::kLateStep == 4 &&
+              Component::kGuiStep == 8);
+void World::runFixedUpdates() { WorldInternals::runStep("fixedUpdate", &Component::fixedUpdate, 0); }
+void World::runUpdates() { WorldInternals::runStep("update", &Component::update, 1); }
+void World::runLateUpdates() { WorldInternals::runStep("lateUpdate", &Component::lateUpdate, 2); }
+void World::runGui() { WorldInternals::runStep("onGui", &Component::onGui, 3); }
 
 void World::registerRoutine(RoutineFrame& frame) { world().routines.push_back(frame.self); }
 
@@ -380,14 +405,16 @@ void World::runEndOfFrame() {
             if (Component* c = d.component.get()) WorldInternals::destroyComponentNow(*c);
         }
     }
-    if (w.stepHoles > w.steps.size() / 4 || w.stepHoles > 256) {
-        std::erase(w.steps, nullptr);
-        for (std::size_t i = 0; i < w.steps.size(); ++i) w.steps[i]->updateSlot_ = static_cast<long>(i);
-        w.stepHoles = 0;
+    for (int k = 0; k < kStepLists; ++k) {
+        StepList& list = w.steps[static_cast<std::size_t>(k)];
+        if (list.holes <= list.items.size() / 4 && list.holes <= 256) continue;
+        std::erase(list.items, nullptr);
+        for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->stepSlots_[k] = static_cast<int>(i);
+        list.holes = 0;
     }
 }
 
-std::size_t World::liveComponentCount() { return world().steps.size() - world().stepHoles; }
+std::size_t World::liveComponentCount() { return world().live; }
 std::size_t World::routineCount() {
     return static_cast<std::size_t>(
         std::count_if(world().routines.begin(), world().routines.end(), [](const auto& r) { return *r != nullptr; }));
@@ -399,12 +426,13 @@ void World::reset() {
     WorldInternals::tearDown(w.persistent);
     w.active = std::make_unique<Scene>("Untitled");
     w.persistent = std::make_unique<Scene>("DontDestroyOnLoad");
-    w.steps.clear();
-    w.stepHoles = 0;
+    for (StepList& list : w.steps) list = StepList{};
+    w.live = 0;
     w.pendingStarts.clear();
     w.routines.clear();
     w.destroys.clear();
     w.invokes.clear();
+    w.index.setLaterScene(w.persistent.get());
     w.active->setLive(true);
     w.persistent->setLive(true);
 }

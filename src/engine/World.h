@@ -2,10 +2,12 @@
 // The live objects of the game: the active scene, the objects that survive scene loads, the
 // components' step lists, routines and the deferred destroys. Static, process-wide; reset()
 // empties it (tests start from it).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -45,6 +47,10 @@ public:
     static void destroyImmediate(GameObject* object);
 
     // Finds only objects active in the hierarchy. A name with '/' is a path from a root.
+    // Found through live indexes (by name, tag and component class) kept as objects wake,
+    // hide and go: the cost is that of what is found, whatever the size of the world. Where
+    // several match, the first is the first in a walk of the hierarchy (the active scene's
+    // roots, then the persistent scene's, depth first, children and components in order).
     static GameObject* find(std::string_view name);
     static GameObject* findWithTag(std::string_view tag);
     static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
@@ -52,6 +58,10 @@ public:
     static T* findObjectOfType();
     template <class T>
     static std::vector<T*> findObjectsOfType();
+    // Rises whenever a find could answer otherwise (an object woke, hid, went, was renamed,
+    // retagged or moved; a component came or went): what was found stays good while it is
+    // the same.
+    static std::uint64_t lookupVersion();
     // Visits every object of the active and persistent scenes (active or not), depth first.
     static void forEachObject(const std::function<void(GameObject&)>& visit);
 
@@ -70,29 +80,44 @@ public:
 
     // Component lifecycle plumbing (used by GameObject, Component and Scene).
     static void refreshLive(Component& c);
+    // The lookups' indexes: an object became active in the hierarchy (or stopped), a
+    // component joined or left an object, a name or tag is about to change (done false) or
+    // has changed (done true), an object was put last among its siblings.
+    static void indexObject(GameObject& o, bool active);
+    static void componentJoined(Component& c);
+    static void componentLeft(Component& c);
+    static void renaming(GameObject& o, bool done);
+    static void retagging(GameObject& o, bool done);
+    static void reordered();
+    // The indexed components whose class `isA` accepts, in hierarchy order (the finds of a type).
+    static std::vector<Component*> componentsOfType(const std::type_info& type, bool (*isA)(const Component&));
     static void registerRoutine(RoutineFrame& frame);
     static void dropRoutines(Component& c);
     static void queueInvoke(Component& c, std::string op, float delay);
 };
 
+namespace world_detail {
+template <class T>
+bool isA(const Component& c) {
+    return dynamic_cast<const T*>(&c) != nullptr;
+}
+} // namespace world_detail
+
 template <class T>
 T* World::findObjectOfType() {
-    T* found = nullptr;
-    forEachObject([&](GameObject& o) {
-        if (!found && o.activeInHierarchy())
-            if (auto* c = o.getComponent<T>(); c && c->enabled()) found = c;
-    });
-    return found;
+    // The first object whose first T is enabled.
+    for (Component* c : componentsOfType(typeid(T), &world_detail::isA<T>)) {
+        if (!c->enabled()) continue;
+        T* t = dynamic_cast<T*>(c);
+        if (c->gameObject().template getComponent<T>() == t) return t;
+    }
+    return nullptr;
 }
 
 template <class T>
 std::vector<T*> World::findObjectsOfType() {
     std::vector<T*> out;
-    forEachObject([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (const auto& c : o.components())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    });
+    for (Component* c : componentsOfType(typeid(T), &world_detail::isA<T>)) out.push_back(dynamic_cast<T*>(c));
     return out;
 }
 
