@@ -43,8 +43,9 @@ void BM_FrameWithComponents(benchmark::State& state) {
     FrameLoop::runFrame(1.0f / 60);
     for (auto _ : state) FrameLoop::runFrame(1.0f / 60);
     state.counters["components"] = count;
-    state.counters["ns_each"] = benchmark::Counter(static_cast<double>(count) * 1e-9 * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds per stepping component (printed with its prefix: 6n is 6 ns).
+    state.counters["each"] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                                                benchmark::Counter::kInvert);
     Engine::resetAll();
 }
 BENCHMARK(BM_FrameWithComponents)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

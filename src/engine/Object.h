@@ -2,10 +2,14 @@
 // Base of everything a scene holds (objects and components). Each one owns a life token;
 // Ref<T> holds the token, so a reference to something destroyed reads as empty instead of
 // dangling. A destroyed object stays readable until the end of the frame it was destroyed in.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <string>
+
+#include "engine/ObjectPool.h"
 
 namespace citydrive {
 
@@ -21,6 +25,12 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() { token_->object = nullptr; }
+
+    // Objects and components are kept with others of their size (engine/ObjectPool.h).
+    static void* operator new(std::size_t size) { return object_pool::allocate(size); }
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size) noexcept { object_pool::release(p, size); }
+    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept { ::operator delete(p, align); }
 
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
     // Unique for the run; handy for logs and maps.

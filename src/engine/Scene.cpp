@@ -32,10 +32,11 @@ GameObject* Scene::adopt(std::unique_ptr<GameObject> object, Transform* parent) 
 }
 
 std::unique_ptr<GameObject> Scene::release(GameObject& root) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == &root; });
-    if (it == roots_.end()) return nullptr;
+    // A scene is torn down newest first: search from the back.
+    auto it = std::find_if(roots_.rbegin(), roots_.rend(), [&](auto& p) { return p.get() == &root; });
+    if (it == roots_.rend()) return nullptr;
     auto out = std::move(*it);
-    roots_.erase(it);
+    roots_.erase(std::next(it).base());
     return out;
 }
 

@@ -182,11 +182,7 @@ struct WorldInternals {
     static void runStep(const char* name, void (Component::*fn)(), int list) {
         auto& steps = world().steps[static_cast<std::size_t>(list)].items;
         const std::size_t n = steps.size();
-        // The components lie apart in memory: ask for the next few while this one runs.
-        constexpr std::size_t kAhead = 8;
         for (std::size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n)
-                if (const Component* next = steps[i + kAhead]) __builtin_prefetch(next);
             Component* c = steps[i]; // a step may have made the list grow: index it afresh
             if (c && c->started_) guarded(c, name, [c, fn] { (c->*fn)(); });
         }
