@@ -146,6 +146,13 @@ void Autopilot::walk(Transform& character, const Vec3& target) {
     Input::setAxisOverride(kDriveAxis, stick.y);
 }
 
+void Autopilot::refreshChains() {
+    const std::uint64_t now = World::lookupVersion();
+    if (now == chainsAt_) return;
+    chainsAt_ = now;
+    chains_ = checkpointChains();
+}
+
 void Autopilot::fixedUpdate() {
     if (fixedTarget_)
         if (Transform* character = walker()) {
@@ -165,7 +172,10 @@ void Autopilot::fixedUpdate() {
     lastVehicle_ = car;
 
     std::optional<Vec3> target = fixedTarget_;
-    if (!target) target = shownCheckpoint(pos);
+    if (!target) {
+        refreshChains();
+        target = shownCheckpoint(pos, chains_);
+    }
     if (!target) {
         hold();
         return;

@@ -17,6 +17,7 @@
 // axes as the player's stick: "Vertical" and "Horizontal" relative to the main camera, running
 // until the last few metres and walking the rest; there it lets go of the stick (both at 0)
 // and counts as arrived. `autopilot on` (checkpoints) drives only a car.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "game/vehicles/DrivenVehicle.h"
 
 namespace citydrive {
+
+class WaypointController;
 
 class Autopilot : public Component {
 public:
@@ -58,11 +61,16 @@ private:
     // The character the player walks now, or nullptr (looked up once per scene).
     Transform* walker();
     void walk(Transform& character, const Vec3& target);
+    // The checkpoint chains, found again only when the world's lookups could answer otherwise
+    // (World::lookupVersion).
+    void refreshChains();
 
     AutopilotDriver driver_;
     std::optional<Vec3> fixedTarget_;
     std::optional<Vec3> plannedTarget_;
     Transform* lastVehicle_ = nullptr;
+    std::uint64_t chainsAt_ = 0; // the lookup version chains_ are of (0: never)
+    std::vector<Ref<WaypointController>> chains_;
     MotionSpeed motion_;
     float speed_ = 0;
     bool arrived_ = false;

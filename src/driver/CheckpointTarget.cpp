@@ -8,11 +8,18 @@
 
 namespace citydrive {
 
-std::optional<Vec3> shownCheckpoint(const Vec3& from) {
+std::vector<Ref<WaypointController>> checkpointChains() {
+    std::vector<Ref<WaypointController>> out;
+    for (WaypointController* chain : World::findObjectsOfType<WaypointController>()) out.emplace_back(chain);
+    return out;
+}
+
+std::optional<Vec3> shownCheckpoint(const Vec3& from, const std::vector<Ref<WaypointController>>& chains) {
     std::optional<Vec3> best;
     float bestDistance = std::numeric_limits<float>::infinity();
-    for (WaypointController* chain : World::findObjectsOfType<WaypointController>()) {
-        if (!chain->isActiveAndEnabled()) continue;
+    for (const Ref<WaypointController>& ref : chains) {
+        const WaypointController* chain = ref.get();
+        if (!chain || !chain->isActiveAndEnabled()) continue;
         const Transform* shown = chain->currentWaypoint.get();
         if (!shown || !shown->gameObject().activeInHierarchy()) continue;
         const Vec3 p = shown->position();
@@ -24,5 +31,7 @@ std::optional<Vec3> shownCheckpoint(const Vec3& from) {
     }
     return best;
 }
+
+std::optional<Vec3> shownCheckpoint(const Vec3& from) { return shownCheckpoint(from, checkpointChains()); }
 
 } // namespace citydrive

@@ -121,10 +121,11 @@ float UiLayout::drawAngle(const RectTransform& rt) {
 
 std::vector<Canvas*> UiLayout::canvases() {
     std::vector<Canvas*> out;
-    World::forEachObject([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        if (auto* c = o.getComponent<Canvas>(); c && c->enabled() && !o.transform().parent()) out.push_back(c);
-    });
+    // The first Canvas of each shown root object, when enabled.
+    for (Canvas* c : World::findObjectsOfType<Canvas>()) {
+        const GameObject& o = c->gameObject();
+        if (c->enabled() && !o.transform().parent() && o.getComponent<Canvas>() == c) out.push_back(c);
+    }
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
 }
