@@ -2,6 +2,7 @@
 # the same rules (`cpack --config build/CPackConfig.cmake`).
 #
 #   P/bin/citydrive                                   the game
+#   P/lib/citydrive/<module>                          its window layer (found from bin/ as ../lib/citydrive)
 #   P/share/citydrive/{scenes,templates,sounds,demo}  its data (found from bin/ as ../share/citydrive)
 #   P/share/applications/<id>.desktop                 the desktop entry
 #   P/share/metainfo/<id>.metainfo.xml                AppStream metainfo
@@ -10,6 +11,9 @@
 #   P/share/doc/citydrive/                            README, settings and scripting notes
 
 install(TARGETS citydrive RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET citydrive_window)
+  install(TARGETS citydrive_window LIBRARY DESTINATION ${CITYDRIVE_INSTALL_MODULE_DIR})
+endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CITYDRIVE_INSTALL_DATA_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/dist/${CITYDRIVE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/${CITYDRIVE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -6,66 +6,36 @@
 #include <utility>
 
 #include "engine/Log.h"
-#include "engine/settings/Settings.h"
+#include "platform/GamepadBindings.h"
 
 namespace citydrive {
 namespace {
 constexpr float kStickDeadZone = 0.2f;
 constexpr float kTriggerDeadZone = 0.05f;
 
-// What each gamepad button presses: key codes, so that a pad works wherever keys do (A jumps
-// and confirms, B goes back, Start is Return). Each is a setting the player can rebind.
-struct PadButton {
+// Which binding each of SDL's standard pad buttons is.
+constexpr struct {
     SDL_GameControllerButton button;
-    Setting<KeyList> keys;
+    GamepadBindings::Button binding;
+} kPadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, GamepadBindings::A},
+    {SDL_CONTROLLER_BUTTON_B, GamepadBindings::B},
+    {SDL_CONTROLLER_BUTTON_X, GamepadBindings::X},
+    {SDL_CONTROLLER_BUTTON_Y, GamepadBindings::Y},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GamepadBindings::LeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GamepadBindings::RightShoulder},
+    {SDL_CONTROLLER_BUTTON_BACK, GamepadBindings::Back},
+    {SDL_CONTROLLER_BUTTON_START, GamepadBindings::Start},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, GamepadBindings::LeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, GamepadBindings::RightStick},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, GamepadBindings::DPadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GamepadBindings::DPadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadBindings::DPadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GamepadBindings::DPadRight},
 };
-PadButton kPadButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A,
-     {"input.gamepad.A", {KeyCode::Space, KeyCode::JoystickButton0}, "Keys a gamepad's A button presses"}},
-    {SDL_CONTROLLER_BUTTON_B,
-     {"input.gamepad.B", {KeyCode::Escape, KeyCode::JoystickButton1}, "Keys a gamepad's B button presses"}},
-    {SDL_CONTROLLER_BUTTON_X, {"input.gamepad.X", {KeyCode::JoystickButton2}, "Keys a gamepad's X button presses"}},
-    {SDL_CONTROLLER_BUTTON_Y, {"input.gamepad.Y", {KeyCode::JoystickButton3}, "Keys a gamepad's Y button presses"}},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-     {"input.gamepad.LeftShoulder", {KeyCode::JoystickButton4}, "Keys a gamepad's left shoulder button presses"}},
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-     {"input.gamepad.RightShoulder", {KeyCode::JoystickButton5}, "Keys a gamepad's right shoulder button presses"}},
-    {SDL_CONTROLLER_BUTTON_BACK,
-     {"input.gamepad.Back", {KeyCode::JoystickButton6}, "Keys a gamepad's Back button presses"}},
-    {SDL_CONTROLLER_BUTTON_START,
-     {"input.gamepad.Start", {KeyCode::Return, KeyCode::JoystickButton7}, "Keys a gamepad's Start button presses"}},
-    {SDL_CONTROLLER_BUTTON_LEFTSTICK,
-     {"input.gamepad.LeftStick", {KeyCode::JoystickButton8}, "Keys a click of a gamepad's left stick presses"}},
-    {SDL_CONTROLLER_BUTTON_RIGHTSTICK,
-     {"input.gamepad.RightStick", {KeyCode::JoystickButton9}, "Keys a click of a gamepad's right stick presses"}},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, {"input.gamepad.DPadUp", {KeyCode::UpArrow}, "Keys a gamepad's D-pad up presses"}},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN,
-     {"input.gamepad.DPadDown", {KeyCode::DownArrow}, "Keys a gamepad's D-pad down presses"}},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-     {"input.gamepad.DPadLeft", {KeyCode::LeftArrow}, "Keys a gamepad's D-pad left presses"}},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
-     {"input.gamepad.DPadRight", {KeyCode::RightArrow}, "Keys a gamepad's D-pad right presses"}},
-};
-
-// Which named axis each stick and trigger moves (empty: none).
-Setting<std::string> leftStickX{"input.gamepad.LeftStickX", "Horizontal",
-                                "Named axis a gamepad's left stick moves sideways (steering)", plainNameOrEmpty()};
-Setting<std::string> leftStickY{"input.gamepad.LeftStickY", "Vertical",
-                                "Named axis a gamepad's left stick moves forwards and back; while the stick is "
-                                "centred, the right trigger minus the left one moves it",
-                                plainNameOrEmpty()};
-Setting<std::string> rightTrigger{"input.gamepad.RightTrigger", "Throttle",
-                                  "Named axis a gamepad's right trigger moves", plainNameOrEmpty()};
-Setting<std::string> leftTrigger{"input.gamepad.LeftTrigger", "Brake", "Named axis a gamepad's left trigger moves",
-                                 plainNameOrEmpty()};
 
 float axisValue(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
 } // namespace
-
-void InputDevices::declareSettings() {
-    for (PadButton& b : kPadButtons) Settings::declare(b.keys);
-    for (Setting<std::string>* axis : {&leftStickX, &leftStickY, &rightTrigger, &leftTrigger}) Settings::declare(*axis);
-}
 
 KeyCode keyFromSdl(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
@@ -159,9 +129,9 @@ void InputDevices::setPadButton(int button, bool down) {
     // The keys held by the pad are those of every button down, as the bindings are now (two
     // buttons bound to one key: it stays down until both are up).
     std::array<bool, static_cast<int>(KeyCode::Count)> fromPad{};
-    for (const PadButton& b : kPadButtons)
+    for (const auto& b : kPadButtons)
         if (padButtons_[static_cast<std::size_t>(b.button)])
-            for (KeyCode k : b.keys.get()) fromPad[static_cast<std::size_t>(k)] = true;
+            for (KeyCode k : GamepadBindings::keys(b.binding)) fromPad[static_cast<std::size_t>(k)] = true;
     for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) {
         const bool held = (held_[static_cast<std::size_t>(k)] & Gamepad) != 0;
         if (held != fromPad[static_cast<std::size_t>(k)]) setKey(static_cast<KeyCode>(k), Gamepad, !held);
@@ -257,23 +227,23 @@ bool InputDevices::handle(const SDL_Event& e) {
         const float v = axisValue(e.caxis.value);
         switch (e.caxis.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX:
-            setAxis(StickX, leftStickX.get(), std::abs(v) < kStickDeadZone ? 0 : v);
+            setAxis(StickX, GamepadBindings::axis(GamepadBindings::LeftStickX), std::abs(v) < kStickDeadZone ? 0 : v);
             break;
         // Stick up is negative in SDL, positive for the game.
         case SDL_CONTROLLER_AXIS_LEFTY: stickY_ = std::abs(v) < kStickDeadZone ? 0 : -v; break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
             throttle_ = v < kTriggerDeadZone ? 0 : v;
-            setAxis(RightTrigger, rightTrigger.get(), throttle_);
+            setAxis(RightTrigger, GamepadBindings::axis(GamepadBindings::RightTrigger), throttle_);
             break;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
             brake_ = v < kTriggerDeadZone ? 0 : v;
-            setAxis(LeftTrigger, leftTrigger.get(), brake_);
+            setAxis(LeftTrigger, GamepadBindings::axis(GamepadBindings::LeftTrigger), brake_);
             break;
         default: break;
         }
         // The car drives on the stick's axis ("Vertical"): the stick when it is pushed, else the
         // triggers (right forward, left back), as racing games map them.
-        setAxis(StickY, leftStickY.get(), stickY_ != 0 ? stickY_ : throttle_ - brake_);
+        setAxis(StickY, GamepadBindings::axis(GamepadBindings::LeftStickY), stickY_ != 0 ? stickY_ : throttle_ - brake_);
         return true;
     }
     default: return false;

@@ -4,7 +4,7 @@
 // and SDL_GAMECONTROLLERCONFIG_FILE honoured) and interface clicks by mouse and touch. Also
 // rumbles the gamepad in use.
 //
-// Gamepad, by default (each is a setting, "input.gamepad.*", so the player can rebind it):
+// Gamepad, by default (each is a setting, "input.gamepad.*", in GamepadBindings):
 // left stick -> axes "Horizontal" / "Vertical" (held as overrides while off centre), triggers
 // -> axes "Throttle" / "Brake" and, while the stick is centred, "Vertical" (right trigger
 // forward, left back), D-pad -> arrow keys, A -> Space and JoystickButton0, B -> Escape and
@@ -31,9 +31,6 @@ class InputDevices : public VibrationOutput {
 public:
     InputDevices();
     ~InputDevices() override;
-
-    // Declares the gamepad bindings as settings (the platform's registration calls it).
-    static void declareSettings();
 
     // Pixel size of the drawable and of the window (they differ on high-DPI screens).
     void setSizes(int drawableW, int drawableH, int windowW, int windowH);

@@ -1,8 +1,8 @@
 #include "platform/PlatformSettings.h"
 
-#include "platform/InputDevices.h"
+#include "platform/GamepadBindings.h"
 
 namespace citydrive {
 // Each platform module that owns settings declares them here.
-void declarePlatformSettings() { InputDevices::declareSettings(); }
+void declarePlatformSettings() { GamepadBindings::declareSettings(); }
 } // namespace citydrive
