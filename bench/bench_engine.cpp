@@ -1,12 +1,15 @@
 // Engine figures: frame cost of many components, scene load, and the game binary's cold start
 // and memory on the main menu (run as a child process).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "app/Boot.h"
 #include "engine/Engine.h"
@@ -110,24 +113,52 @@ BENCHMARK(BM_LoadMainMenuScene)->Unit(benchmark::kMillisecond);
 
 // Exec of `citydrive --headless --frames 1` to exit: an upper bound of exec to the first
 // main-menu frame. Also reports the child's peak resident memory after 60 main-menu frames.
+// The child is started with posix_spawn (no copy of this process's memory, as a fork would
+// make), so that the figure is the game's own exec to exit.
+pid_t spawnQuiet(const std::vector<const char*>& args) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const char* a : args) argv.push_back(const_cast<char*>(a));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, CITYDRIVE_BINARY, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+double runIn(const char* dir, const char* frames, long& maxRssKb) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = spawnQuiet({CITYDRIVE_BINARY, "--headless", "--frames", frames, "--data-dir", dir});
+    int status = 0;
+    rusage ru{};
+    if (pid > 0) wait4(pid, &status, 0, &ru);
+    maxRssKb = ru.ru_maxrss;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// In a fresh data dir: the first start, which also creates the save store.
 void runChild(const char* frames, double& seconds, long& maxRssKb) {
     char dir[] = "/tmp/citydrive-bench-XXXXXX";
     if (!mkdtemp(dir)) return;
-    const auto t0 = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!freopen("/dev/null", "w", stdout)) _exit(127);
-        execl(CITYDRIVE_BINARY, CITYDRIVE_BINARY, "--headless", "--frames", frames, "--data-dir", dir, nullptr);
-        _exit(127);
-    }
-    int status = 0;
-    rusage ru{};
-    wait4(pid, &status, 0, &ru);
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    maxRssKb = ru.ru_maxrss;
+    seconds = runIn(dir, frames, maxRssKb);
     std::string cmd = std::string("rm -rf ") + dir;
     if (std::system(cmd.c_str()) != 0) return;
 }
+
+// A start with the save store (and settings) there from an earlier run, as a player's are.
+void BM_ColdStartWithSavedData(benchmark::State& state) {
+    char dir[] = "/tmp/citydrive-bench-XXXXXX";
+    if (!mkdtemp(dir)) return;
+    long rss = 0;
+    runIn(dir, "1", rss);
+    for (auto _ : state) state.SetIterationTime(runIn(dir, "1", rss));
+    state.counters["maxRSS_MB"] = static_cast<double>(rss) / 1024.0;
+    std::string cmd = std::string("rm -rf ") + dir;
+    if (std::system(cmd.c_str()) != 0) state.SkipWithError("cannot remove the temp dir");
+}
+BENCHMARK(BM_ColdStartWithSavedData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_ColdStartToFirstMenuFrame(benchmark::State& state) {
     long rss = 0;
@@ -138,21 +169,16 @@ void BM_ColdStartToFirstMenuFrame(benchmark::State& state) {
     }
     state.counters["maxRSS_MB"] = static_cast<double>(rss) / 1024.0;
 }
-BENCHMARK(BM_ColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ColdStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // `citydrive --version`: the process start alone (the dynamic linker and the libraries' own
 // set-up), for comparison with the cold start.
 void BM_ExecVersion(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (!freopen("/dev/null", "w", stdout)) _exit(127);
-            execl(CITYDRIVE_BINARY, CITYDRIVE_BINARY, "--version", nullptr);
-            _exit(127);
-        }
+        const pid_t pid = spawnQuiet({CITYDRIVE_BINARY, "--version"});
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (pid > 0) waitpid(pid, &status, 0);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
 }

@@ -62,7 +62,7 @@ void* allocate(std::size_t size) {
     }
     if (c.next == nullptr || static_cast<std::size_t>(c.end - c.next) < rounded) {
         // new[] of std::byte is aligned for any fundamental type; places stay 16-aligned.
-        p.slabs.push_back(std::make_unique<std::byte[]>(kSlabBytes));
+        p.slabs.push_back(std::unique_ptr<std::byte[]>(new std::byte[kSlabBytes])); // not cleared
         c.next = p.slabs.back().get();
         c.end = c.next + kSlabBytes;
     }

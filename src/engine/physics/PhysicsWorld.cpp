@@ -137,7 +137,13 @@ PhysicsWorld::Impl::Impl() { createWorld(); }
 PhysicsWorld::Impl::~Impl() { destroyWorld(); }
 
 void PhysicsWorld::Impl::createWorld() {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools (4,096 contact manifolds and pair algorithms, made and cleared
+    // up front) cost a start-up more than the rest of the menu's first frame; pairs beyond
+    // the pools are allocated one by one, once per pair, which a step never notices.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
