@@ -3,6 +3,7 @@
 // network reachability (a setting the driver or a test may change), and whether the game
 // runs headless.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace citydrive {
@@ -26,8 +27,29 @@ public:
     static void reset();
 };
 
-// The graphics quality level: the setting "graphics.quality" (settings.json), so a level the
-// game sets is kept for the next run.
+// What a graphics quality level draws. The renderer reads the current level every frame.
+struct QualityLevel {
+    std::string name;
+    // The 3D scene is drawn at this fraction of the screen's width and height and scaled up
+    // to fill it; the interface is always drawn at the screen's own size.
+    float renderScale = 1;
+    // Sun shadows: the shadow map's size in texels a side (0: no sun shadows), how far from
+    // the camera they reach at most (metres; a scene may ask for less), and whether each
+    // pixel filters several shadow samples (soft edges) or takes one.
+    int shadowMapSize = 2048;
+    float shadowDistance = 160;
+    bool softShadows = true;
+    // Objects further than this from the camera are not drawn (metres; the fog hides the edge).
+    float drawDistance = 1000;
+    // Point lights (street lamps) light the scene; without them the cheap lighting path draws.
+    int pointLights = 4;
+    // Particles and trails.
+    bool particles = true;
+};
+
+// The graphics quality level: the setting "graphics.quality" (settings.json). "Auto", its
+// default, is the level the renderer gets (see defaultLevelFor); a level the game or the player
+// sets is a choice, kept for the next run.
 class QualitySettings {
 public:
     static const std::vector<std::string>& names(); // "Low", "Medium", "High"
@@ -35,6 +57,17 @@ public:
     static void setLevel(int level);               // clamped to the known levels
     // Declares "graphics.quality" (the engine's registration calls it).
     static void declareSettings();
+    // The current level's render settings, and those of any level (clamped).
+    static const QualityLevel& current();
+    static const QualityLevel& of(int level);
+    // The level a renderer draws at when none was chosen (the setting is "Auto"): the cheaper
+    // "Medium" on a software rasteriser (Mesa's llvmpipe, softpipe, swrast; Microsoft's
+    // GDI/WARP), "High" on a graphics card.
+    static int defaultLevelFor(std::string_view renderer);
+    // Tells the level "Auto" stands for from the renderer the window got (the platform calls it
+    // when a window opens); "High" until then.
+    static void useDefaultFor(std::string_view renderer);
+    static bool chosen(); // the setting names a level rather than "Auto"
 };
 
 } // namespace citydrive

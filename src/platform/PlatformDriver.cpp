@@ -180,6 +180,9 @@ std::unique_ptr<PlatformSession> PlatformSession::open(const PlatformOptions& o,
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
     else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     impl->input = std::make_unique<InputDevices>();
+    // A software rasteriser draws at the cheaper quality level unless one was chosen.
+    if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+        QualitySettings::useDefaultFor(renderer);
     if (!impl->draw.scene->init() || !impl->draw.ui->init()) {
         error = "the shaders do not build on this OpenGL (see the log)";
         return nullptr;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -100,19 +101,29 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(2, buffers);
     GLuint vaos[] = {emptyVao_, billboardVao_};
     glDeleteVertexArrays(2, vaos);
-    glDeleteFramebuffers(1, &shadowFbo_);
-    glDeleteTextures(1, &shadowTex_);
-    for (GLuint p : {lit_, depth_, sky_, billboard_})
+    for (ShadowMap* m : {&staticShadows_, &shadows_}) {
+        glDeleteFramebuffers(1, &m->fbo);
+        glDeleteTextures(1, &m->texture);
+    }
+    glDeleteFramebuffers(1, &scaled_.fbo);
+    glDeleteRenderbuffers(1, &scaled_.color);
+    glDeleteRenderbuffers(1, &scaled_.depth);
+    for (auto& [k, p] : lit_)
+        if (p) glDeleteProgram(p);
+    for (GLuint p : {depth_, sky_, billboard_})
         if (p) glDeleteProgram(p);
 }
 
 bool SceneRenderer::init() {
     initialised_ = true;
-    lit_ = buildProgram("lit", shaders::kLitVertex, shaders::kLitFragment);
+    // Only the lit path the current level draws with is built now (a software driver takes
+    // tens of milliseconds a program); another level's is built when it is first drawn.
+    const QualityLevel& q = QualitySettings::current();
+    const bool lit = litProgram(q.softShadows, q.pointLights > 0) != 0;
     depth_ = buildProgram("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
     sky_ = buildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
     billboard_ = buildProgram("billboard", shaders::kBillboardVertex, shaders::kBillboardFragment);
-    if (!lit_ || !depth_ || !sky_ || !billboard_) return false;
+    if (!lit || !depth_ || !sky_ || !billboard_) return false;
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
 
@@ -128,35 +139,81 @@ bool SceneRenderer::init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
+    return true;
+}
 
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+GLuint SceneRenderer::litProgram(bool softShadows, bool pointLights) {
+    const int key = (softShadows ? 1 : 0) | (pointLights ? 2 : 0);
+    if (auto it = lit_.find(key); it != lit_.end()) return it->second;
+    const std::string fragment = shaders::litFragment(softShadows, pointLights);
+    const GLuint p = buildProgram("lit", shaders::kLitVertex, fragment.c_str());
+    lit_[key] = p;
+    return p;
+}
+
+bool SceneRenderer::ensureShadowMap(ShadowMap& m, int size) {
+    if (!shadowMapsWork_) return false;
+    if (m.size == size && m.fbo) return true;
+    if (!m.texture) glGenTextures(1, &m.texture);
+    glBindTexture(GL_TEXTURE_2D, m.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    if (!m.fbo) glGenFramebuffers(1, &m.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.texture, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) Log::warning("renderer: no shadow map on this GPU; drawing without sun shadows");
-    if (!complete) shadowSize_ = 0;
+    if (!complete) {
+        Log::warning("renderer: no shadow map on this GPU; drawing without sun shadows");
+        shadowMapsWork_ = false;
+        return false;
+    }
+    m.size = size;
     return true;
+}
+
+bool SceneRenderer::ensureTarget(Target& t, int width, int height) {
+    if (t.fbo && t.width == width && t.height == height) return true;
+    if (!t.fbo) {
+        glGenFramebuffers(1, &t.fbo);
+        glGenRenderbuffers(1, &t.color);
+        glGenRenderbuffers(1, &t.depth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    t.width = complete ? width : 0;
+    t.height = complete ? height : 0;
+    return complete;
 }
 
 void SceneRenderer::sceneChanged() {
     settingsRead_ = false;
     rendererMeshes_.clear();
+    kept_.valid = false;
 }
 
-SceneRenderer::GpuMesh* SceneRenderer::meshOf(MeshRenderer& r) {
-    RendererMesh& known = rendererMeshes_[&r];
+SceneRenderer::RendererMesh& SceneRenderer::known(MeshRenderer& r) {
+    RendererMesh& k = rendererMeshes_[&r];
+    if (k.renderer.get() != &r) {
+        k = RendererMesh{};
+        k.renderer = &r;
+    }
+    return k;
+}
+
+SceneRenderer::GpuMesh* SceneRenderer::meshOf(MeshRenderer& r, RendererMesh& known) {
     if (const auto& own = r.ownMeshShared()) {
         // A bent copy: checked every frame, uploaded again only when it changed.
         known.own = own.get();
@@ -174,23 +231,53 @@ SceneRenderer::GpuMesh* SceneRenderer::meshOf(MeshRenderer& r) {
     return known.mesh;
 }
 
-void SceneRenderer::gather() {
+namespace {
+// Frames a caster stands still (its pose, mesh and caster state unchanged) before its shadow
+// is kept with the scenery's: a car waiting at a crossing is not worth drawing the kept map
+// again for, a prop come to rest is.
+constexpr int kStillFrames = 45;
+// The kept map is drawn again at most this often for casters that came to rest.
+constexpr long kKeptRedrawGap = 30;
+} // namespace
+
+void SceneRenderer::gather(const Vec3& eye, float drawDistance) {
     const auto& all = MeshRenderer::all();
     // Renderers come and go; forget the departed now and then rather than tracking each.
-    if (rendererMeshes_.size() > 2 * all.size() + 64) rendererMeshes_.clear();
+    if (rendererMeshes_.size() > 2 * all.size() + 64) {
+        rendererMeshes_.clear();
+        kept_.valid = false;
+    }
     forgetDepartedOwnMeshes();
     drawables_.clear();
     drawables_.reserve(all.size());
+    std::size_t keptSeen = 0;
     for (MeshRenderer* r : all) {
-        GpuMesh* g = meshOf(*r);
+        RendererMesh& k = known(*r);
+        GpuMesh* g = meshOf(*r, k);
         if (!g) continue;
+        // Moved, reshaped or no longer casting: out of the kept shadows until it rests again.
+        const unsigned long version = r->transform().version();
+        const bool caster = r->castShadows && !r->material().transparent() && !flatOnTheGround(r->mesh);
+        if (version != k.version || caster != k.caster) {
+            k.version = version;
+            k.caster = caster;
+            k.stillFrames = 0;
+            if (k.inStaticShadows) kept_.valid = false;
+        } else if (k.stillFrames < kStillFrames) {
+            if (++k.stillFrames == kStillFrames && caster) promotionsWaiting_ = true;
+        }
+        if (k.inStaticShadows) ++keptSeen;
         Mat4 m = r->transform().localToWorld();
         // Own copies have their size built in.
         if (MeshLibrary::scalesByInstance(r->mesh) && !r->ownMeshIfAny()) m = glm::scale(m, r->size);
         const Vec3 c = Vec3(m * Vec4((g->source->boundsMin + g->source->boundsMax) * 0.5f, 1));
         const float rad = glm::length(Vec3(m * Vec4((g->source->boundsMax - g->source->boundsMin) * 0.5f, 0)));
-        drawables_.push_back({r, g, m, c, rad});
+        // Past the draw distance it is neither drawn nor casts (the shadows reach less far).
+        if (glm::length(c - eye) - rad > drawDistance) continue;
+        drawables_.push_back({&k, r, g, m, c, rad, caster, caster && k.stillFrames >= kStillFrames});
     }
+    // A caster the kept map holds has gone (hidden, destroyed): draw the map again.
+    if (keptSeen != kept_.casters) kept_.valid = false;
 }
 
 namespace {
@@ -348,59 +435,90 @@ void SceneRenderer::drawSky(const Mat4& viewProj, const RenderSettings& s) {
     if (blend) glEnable(GL_BLEND);
 }
 
-void SceneRenderer::drawShadows(const Vec3& focus, float radius, const RenderSettings& s, Mat4& shadowMatrix) {
+void SceneRenderer::drawCasters(const std::vector<const Drawable*>& casters, const Mat4& shadowMatrix) {
+    // Casters grouped by mesh only.
+    std::map<GpuMesh*, std::vector<const Mat4*>> byMesh;
+    for (const Drawable* d : casters) byMesh[d->mesh].push_back(&d->model);
+    instanceData_.clear();
+    for (auto& [g, list] : byMesh)
+        for (const Mat4* m : list) {
+            instanceData_.insert(instanceData_.end(), glm::value_ptr(*m), glm::value_ptr(*m) + 16);
+            instanceData_.resize(instanceData_.size() + (kInstanceFloats - 16), 0.0f);
+        }
+    if (instanceData_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+                 GL_STREAM_DRAW);
+    glUseProgram(depth_);
+    setMat4(depth_, "uViewProj", shadowMatrix);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    std::size_t first = 0;
+    for (auto& [g, list] : byMesh) {
+        bindInstances(*g, first);
+        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+        countDraw(static_cast<int>(list.size()), g->indexCount / 3);
+        first += list.size();
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+GLuint SceneRenderer::drawShadows(const Vec3& focus, float radius, const RenderSettings& s, Mat4& shadowMatrix) {
+    const int size = QualitySettings::current().shadowMapSize;
+    if (!ensureShadowMap(staticShadows_, size) || !ensureShadowMap(shadows_, size)) return 0;
     const Vec3 dir = s.sunDirection;
     const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    Mat4 view = glm::lookAt(focus - dir * radius * 2.0f, focus, up);
-    // Snap the light's view to whole shadow-map texels so shadows do not crawl as the camera moves.
-    const float texel = 2 * radius / static_cast<float>(shadowSize_);
-    const Vec4 origin = view * Vec4(0, 0, 0, 1);
-    view = glm::translate(Mat4(1), Vec3(std::round(origin.x / texel) * texel - origin.x,
-                                        std::round(origin.y / texel) * texel - origin.y, 0)) * view;
-    const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 4.0f);
+    // The map covers a little more than the camera needs, centred on a grid of cells in the
+    // light's own axes: while the camera stays in one cell the light's view is the same, and
+    // the kept map of the still scenery stays good.
+    const float cellSize = radius * 0.25f, half = radius + cellSize;
+    const Mat4 axes = glm::lookAt(Vec3(0), dir, up);
+    const Vec3 inLight = Vec3(axes * Vec4(focus, 1));
+    const glm::ivec3 cell(static_cast<int>(std::floor(inLight.x / cellSize + 0.5f)),
+                          static_cast<int>(std::floor(inLight.y / cellSize + 0.5f)),
+                          static_cast<int>(std::floor(inLight.z / cellSize + 0.5f)));
+    const Vec3 centre = Vec3(glm::inverse(axes) * Vec4(Vec3(cell) * cellSize, 1));
+    const Mat4 view = glm::lookAt(centre - dir * half * 2.0f, centre, up);
+    const Mat4 proj = glm::ortho(-half, half, -half, half, 0.1f, half * 4.0f);
     shadowMatrix = proj * view;
     const auto planes = frustumPlanes(shadowMatrix);
 
-    // Casters grouped by mesh only.
-    std::map<GpuMesh*, std::vector<std::array<float, 16>>> casters;
+    std::vector<const Drawable*> still, moving;
     for (const Drawable& d : drawables_) {
-        if (!d.renderer->castShadows || d.renderer->material().transparent() || flatOnTheGround(d.renderer->mesh)) continue;
-        if (!sphereVisible(planes, d.centre, d.radius)) continue;
-        std::array<float, 16> a;
-        std::copy(glm::value_ptr(d.model), glm::value_ptr(d.model) + 16, a.begin());
-        casters[d.mesh].push_back(a);
+        if (!d.caster || !sphereVisible(planes, d.centre, d.radius)) continue;
+        (d.stillCaster ? still : moving).push_back(&d);
     }
-    instanceData_.clear();
-    for (auto& [g, list] : casters)
-        for (auto& a : list) {
-            instanceData_.insert(instanceData_.end(), a.begin(), a.end());
-            instanceData_.resize(instanceData_.size() + (kInstanceFloats - 16), 0.0f);
-        }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
     // The interface pass leaves depth testing off; without it nothing reaches the map.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    if (!instanceData_.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
-                     GL_STREAM_DRAW);
-        glUseProgram(depth_);
-        setMat4(depth_, "uViewProj", shadowMatrix);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 2.0f);
-        std::size_t first = 0;
-        for (auto& [g, list] : casters) {
-            bindInstances(*g, first);
-            glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
-            countDraw(static_cast<int>(list.size()), g->indexCount / 3);
-            first += list.size();
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
+    glViewport(0, 0, size, size);
+    // Casters that came to rest join the kept map, at most every kKeptRedrawGap frames.
+    const bool promote = promotionsWaiting_ && frame_ - kept_.drawnFrame >= kKeptRedrawGap;
+    if (!kept_.valid || promote || kept_.cell != cell || kept_.sun != dir || kept_.size != size || kept_.radius != radius) {
+        glBindFramebuffer(GL_FRAMEBUFFER, staticShadows_.fbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawCasters(still, shadowMatrix);
+        for (auto& [r, k] : rendererMeshes_) k.inStaticShadows = false;
+        for (const Drawable* d : still) d->known->inStaticShadows = true;
+        kept_ = KeptShadows{true, cell, dir, size, radius, still.size(), frame_};
+        promotionsWaiting_ = false;
+        ++keptRedraws_;
+    } else {
+        // Still casters outside the kept map's view were not drawn into it: none can be there
+        // (the view is the same), so those in it are exactly the ones it holds.
+        for (const Drawable* d : still)
+            if (!d->known->inStaticShadows) moving.push_back(d);
     }
+    if (moving.empty()) return staticShadows_.texture;
+    // The moving casters over a copy of the kept map.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadows_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadows_.fbo);
+    glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadows_.fbo);
+    drawCasters(moving, shadowMatrix);
+    return shadows_.texture;
 }
 
 void SceneRenderer::drawBillboards(const Mat4& viewProj, const Camera& cam) {
@@ -466,6 +584,32 @@ void SceneRenderer::drawBillboards(const Mat4& viewProj, const Camera& cam) {
 }
 
 void SceneRenderer::draw(int width, int height) {
+    ++frame_;
+    const QualityLevel& quality = QualitySettings::current();
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    // Below full size the scene goes to an offscreen picture, scaled up into the target; the
+    // interface is drawn after this, into the target at its own size.
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * quality.renderScale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * quality.renderScale)));
+    const bool scaled = width > 0 && height > 0 && (w < width || h < height) && ensureTarget(scaled_, w, h);
+    if (!scaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        drawScene(width, height, quality, static_cast<GLuint>(target));
+        return;
+    }
+    drawScene(w, h, quality, scaled_.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+    // The interface draws over the scaled-up picture, depth test off; clear the depth anyway
+    // for anything after it that tests.
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void SceneRenderer::drawScene(int width, int height, const QualityLevel& quality, GLuint target) {
     if (!settingsRead_) {
         std::vector<std::string> problems;
         settings_ = RenderSettings::fromJson(World::activeScene().settings(), problems);
@@ -473,13 +617,13 @@ void SceneRenderer::draw(int width, int height) {
         settingsRead_ = true;
     }
     const RenderSettings s = settings_.withLiveSun();
-    GLint target = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     Camera* cam = Camera::main();
     // Without a camera only the interface shows, over black.
     const Color clear = cam ? s.fogColor : Color{0, 0, 0, 1};
     glClearColor(clear.r, clear.g, clear.b, 1);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawnObjects_ = 0;
     if (!cam || width <= 0 || height <= 0) return;
@@ -490,14 +634,16 @@ void SceneRenderer::draw(int width, int height) {
     const Vec3 eye = cam->transform().position();
     const Vec3 forward = cam->transform().forward();
 
-    gather();
+    gather(eye, quality.drawDistance);
     Mat4 shadowMatrix(1);
-    const bool shadows = s.shadows && shadowSize_ > 0 && s.shadowDistance > 0;
-    if (shadows) {
-        drawShadows(eye + forward * (s.shadowDistance * 0.45f), s.shadowDistance * 0.55f, s, shadowMatrix);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    const float shadowDistance = std::min(s.shadowDistance, quality.shadowDistance);
+    GLuint shadowMap = 0;
+    if (s.shadows && quality.shadowMapSize > 0 && shadowDistance > 0) {
+        shadowMap = drawShadows(eye + forward * (shadowDistance * 0.45f), shadowDistance * 0.55f, s, shadowMatrix);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width, height);
     }
+    const bool shadows = shadowMap != 0;
 
     // Gather visible renderers into batches of one mesh, texture and transparency.
     const auto planes = frustumPlanes(viewProj);
@@ -552,18 +698,19 @@ void SceneRenderer::draw(int width, int height) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
                      GL_STREAM_DRAW);
     }
-    glUseProgram(lit_);
-    setMat4(lit_, "uViewProj", viewProj);
-    setMat4(lit_, "uShadowMatrix", shadowMatrix);
-    glUniform1f(glGetUniformLocation(lit_, "uShadowsOn"), shadows ? 1.0f : 0.0f);
-    setVec3(lit_, "uSunDir", s.sunDirection);
-    setColor3(lit_, "uSunColor", s.sunColor, s.sunIntensity);
-    setColor3(lit_, "uAmbient", s.ambient);
-    setColor3(lit_, "uSkyTop", s.skyTop);
-    setColor3(lit_, "uSkyGround", s.skyGround);
-    setColor3(lit_, "uFogColor", s.fogColor);
-    glUniform1f(glGetUniformLocation(lit_, "uFogDensity"), s.fogDensity);
-    setVec3(lit_, "uCameraPos", eye);
+    const GLuint lit = litProgram(quality.softShadows, quality.pointLights > 0);
+    glUseProgram(lit);
+    setMat4(lit, "uViewProj", viewProj);
+    setMat4(lit, "uShadowMatrix", shadowMatrix);
+    glUniform1f(glGetUniformLocation(lit, "uShadowsOn"), shadows ? 1.0f : 0.0f);
+    setVec3(lit, "uSunDir", s.sunDirection);
+    setColor3(lit, "uSunColor", s.sunColor, s.sunIntensity);
+    setColor3(lit, "uAmbient", s.ambient);
+    setColor3(lit, "uSkyTop", s.skyTop);
+    setColor3(lit, "uSkyGround", s.skyGround);
+    setColor3(lit, "uFogColor", s.fogColor);
+    glUniform1f(glGetUniformLocation(lit, "uFogDensity"), s.fogDensity);
+    setVec3(lit, "uCameraPos", eye);
     // The nearest point lights to the camera.
     std::vector<Light*> points;
     for (Light* l : Light::all())
@@ -571,7 +718,7 @@ void SceneRenderer::draw(int width, int height) {
     std::sort(points.begin(), points.end(), [&](Light* a, Light* b) {
         return glm::length(a->transform().position() - eye) < glm::length(b->transform().position() - eye);
     });
-    const int pointCount = std::min<int>(static_cast<int>(points.size()), shaders::kMaxPointLights);
+    const int pointCount = std::min({static_cast<int>(points.size()), shaders::kMaxPointLights, quality.pointLights});
     std::vector<float> posRange, colors;
     for (int i = 0; i < pointCount; ++i) {
         const Vec3 p = points[static_cast<std::size_t>(i)]->transform().position();
@@ -580,15 +727,16 @@ void SceneRenderer::draw(int width, int height) {
         const float k = l.drawnIntensity();
         colors.insert(colors.end(), {l.color.r * k, l.color.g * k, l.color.b * k});
     }
-    glUniform1i(glGetUniformLocation(lit_, "uPointCount"), pointCount);
+    glUniform1i(glGetUniformLocation(lit, "uPointCount"), pointCount);
     if (pointCount > 0) {
-        glUniform4fv(glGetUniformLocation(lit_, "uPointPosRange"), pointCount, posRange.data());
-        glUniform3fv(glGetUniformLocation(lit_, "uPointColor"), pointCount, colors.data());
+        glUniform4fv(glGetUniformLocation(lit, "uPointPosRange"), pointCount, posRange.data());
+        glUniform3fv(glGetUniformLocation(lit, "uPointColor"), pointCount, colors.data());
     }
-    glUniform1i(glGetUniformLocation(lit_, "uTexture"), 0);
-    glUniform1i(glGetUniformLocation(lit_, "uShadowMap"), 1);
+    glUniform1i(glGetUniformLocation(lit, "uTexture"), 0);
+    glUniform1i(glGetUniformLocation(lit, "uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    // Without a map of its own the sampler reads one that is there (shadows are off).
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap : staticShadows_.texture);
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -606,7 +754,7 @@ void SceneRenderer::draw(int width, int height) {
             // everything see-through.
             drawSky(viewProj, s);
             skyDrawn = true;
-            glUseProgram(lit_);
+            glUseProgram(lit);
             glEnable(GL_CULL_FACE);
         }
         if (b->transparent) {
@@ -625,7 +773,7 @@ void SceneRenderer::draw(int width, int height) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     if (!skyDrawn) drawSky(viewProj, s);
-    drawBillboards(viewProj, *cam);
+    if (quality.particles) drawBillboards(viewProj, *cam);
     glBindVertexArray(0);
 }
 

@@ -2,6 +2,11 @@
 // Draws the scene model (engine/render) with OpenGL: the sky, instanced meshes grouped by
 // mesh, texture and transparency (draw calls stay few as the city grows), the sun with a
 // shadow map, point lights, distance fog, particles and trails, seen through the main camera.
+// What it draws follows the current graphics quality level (engine QualitySettings): the
+// scene is drawn at the level's render scale into an offscreen picture and scaled up to the
+// target; sun shadows of the scenery that stands still are drawn once into a map of their own
+// and kept while nothing of it moves and the camera stays within the map's cell, the moving
+// casters drawn over a copy of it each frame.
 #include <epoxy/gl.h>
 
 #include <map>
@@ -10,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Object.h"
 #include "engine/render/EditableMesh.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
@@ -18,6 +24,7 @@ namespace citydrive {
 
 class Camera;
 class MeshRenderer;
+struct QualityLevel;
 
 class SceneRenderer {
 public:
@@ -35,6 +42,8 @@ public:
 
     // Objects drawn in the last frame (after culling).
     int lastDrawnObjects() const { return drawnObjects_; }
+    // Times the kept shadows of the still scenery were drawn since init (benchmarks, tests).
+    int keptShadowRedraws() const { return keptRedraws_; }
 
 private:
     struct GpuMesh {
@@ -47,23 +56,50 @@ private:
     };
     struct Batch;
     // A live renderer's mesh and placement for this frame, gathered once for both passes.
+    struct RendererMesh;
     struct Drawable {
+        RendererMesh* known;
         MeshRenderer* renderer;
         GpuMesh* mesh;
         Mat4 model;
         Vec3 centre;
         float radius;
+        bool caster;      // draws into the sun's shadow map
+        bool stillCaster; // and has stood still long enough to be kept there
     };
     // The mesh a renderer drew with last, kept while its name and parameters stay the same.
     struct RendererMesh {
+        Ref<MeshRenderer> renderer; // the one this entry is about (an address may be reused)
         std::string name;
         MeshParams params;
         GpuMesh* mesh = nullptr;
         const EditableMesh* own = nullptr;
+        // For the kept shadows: the pose and caster state last seen, the frames it has stood
+        // still since, and whether the kept map holds it.
+        unsigned long version = 0;
+        bool caster = false;
+        int stillFrames = 0;
+        bool inStaticShadows = false;
+    };
+    // An offscreen picture (colour and depth) the scene is drawn into below full size.
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    // A shadow map: a depth texture and the framebuffer that draws into it.
+    struct ShadowMap {
+        GLuint fbo = 0, texture = 0;
+        int size = 0;
     };
 
-    void gather();
-    GpuMesh* meshOf(MeshRenderer& r);
+    void gather(const Vec3& eye, float drawDistance);
+    RendererMesh& known(MeshRenderer& r);
+    GpuMesh* meshOf(MeshRenderer& r, RendererMesh& known);
+    bool ensureTarget(Target& t, int width, int height);
+    bool ensureShadowMap(ShadowMap& m, int size);
+    void drawCasters(const std::vector<const Drawable*>& casters, const Mat4& shadowMatrix);
+    GLuint litProgram(bool softShadows, bool pointLights);
+    void drawScene(int width, int height, const QualityLevel& quality, GLuint target);
 
     GpuMesh* gpuMesh(const MeshPtr& mesh);
     GpuMesh* ownGpuMesh(const std::shared_ptr<EditableMesh>& own);
@@ -71,14 +107,30 @@ private:
     void forgetDepartedOwnMeshes();
     GLuint texture(const std::string& name);
     void bindInstances(GpuMesh& mesh, std::size_t firstInstance);
-    void drawShadows(const Vec3& focus, float radius, const RenderSettings& s, Mat4& shadowMatrix);
+    // Draws (or keeps) the sun's shadow maps; returns the one to sample.
+    GLuint drawShadows(const Vec3& focus, float radius, const RenderSettings& s, Mat4& shadowMatrix);
     void drawSky(const Mat4& viewProj, const RenderSettings& s);
     void drawBillboards(const Mat4& viewProj, const Camera& cam);
 
-    GLuint lit_ = 0, depth_ = 0, sky_ = 0, billboard_ = 0;
+    std::map<int, GLuint> lit_; // by path (soft shadows, point lights), built when first used
+    GLuint depth_ = 0, sky_ = 0, billboard_ = 0;
     GLuint emptyVao_ = 0, instanceVbo_ = 0, billboardVao_ = 0, billboardVbo_ = 0;
-    GLuint shadowFbo_ = 0, shadowTex_ = 0;
-    int shadowSize_ = 1024;
+    Target scaled_;
+    ShadowMap staticShadows_, shadows_;
+    bool shadowMapsWork_ = true;
+    // What the kept map was drawn for: the light's cell and direction, its size and reach.
+    struct KeptShadows {
+        bool valid = false;
+        glm::ivec3 cell{0};
+        Vec3 sun{0};
+        int size = 0;
+        float radius = 0;
+        std::size_t casters = 0; // static casters it holds
+        long drawnFrame = -1000;
+    } kept_;
+    long frame_ = 0;
+    bool promotionsWaiting_ = false;
+    int keptRedraws_ = 0;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
     std::unordered_map<const EditableMesh*, GpuMesh> ownMeshes_;
     std::map<std::string, GLuint> textures_;

@@ -1,5 +1,7 @@
 #include "platform/SceneShaders.h"
 
+#include <string>
+
 namespace citydrive::shaders {
 
 // Instanced lit meshes. Per instance: model matrix, colour, emission (a: receives shadows),
@@ -43,7 +45,10 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = R"(#version 330 core
+// The lit fragment shader's body; litFragment() puts the version and the path's switches in
+// front: SOFT_SHADOWS (four filtered shadow samples, or one) and POINT_LIGHTS (the lamps'
+// lights, or none: the cheap path).
+const char* const kLitFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -72,6 +77,7 @@ float sunShadow(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - clamp(dot(n, -uSunDir), 0.0, 1.0);
     float bias = 0.0008 + 0.0025 * slope;
+#if SOFT_SHADOWS
     // Four linear-filtered comparisons half a texel apart: a soft 3x3 tent, not stair steps.
     vec2 texel = 0.5 / vec2(textureSize(uShadowMap, 0));
     float lit = texture(uShadowMap, vec3(p.xy + vec2(-texel.x, -texel.y), p.z - bias));
@@ -79,6 +85,10 @@ float sunShadow(vec3 n) {
     lit += texture(uShadowMap, vec3(p.xy + vec2(-texel.x, texel.y), p.z - bias));
     lit += texture(uShadowMap, vec3(p.xy + vec2(texel.x, texel.y), p.z - bias));
     return lit * 0.25;
+#else
+    // One linear-filtered comparison: a 2x2 blend of the map's texels.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
+#endif
 }
 
 void main() {
@@ -87,13 +97,16 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     float ndl = max(dot(n, -uSunDir), 0.0);
     vec3 sky = mix(uSkyGround, uSkyTop, n.y * 0.5 + 0.5);
-    vec3 light = uAmbient * (0.65 + 0.35 * n.y) + sky * 0.15 + uSunColor * ndl * sunShadow(n);
+    vec3 light = uAmbient * (0.65 + 0.35 * n.y) + sky * 0.15;
+    if (ndl > 0.0) light += uSunColor * ndl * sunShadow(n);
+#if POINT_LIGHTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorld;
         float dist = length(d);
         float att = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
         light += uPointColor[i] * att * att * max(dot(n, d / max(dist, 1e-4)), 0.0);
     }
+#endif
     vec3 color = vAlbedo.rgb * tex.rgb * light + vEmission.rgb * tex.a;
     float dist = length(vWorld - uCameraPos);
     float fd = uFogDensity * dist;
@@ -101,6 +114,11 @@ void main() {
     fragColor = vec4(mix(uFogColor, color, fog), vAlbedo.a);
 }
 )";
+
+std::string litFragment(bool softShadows, bool pointLights) {
+    return std::string("#version 330 core\n#define SOFT_SHADOWS ") + (softShadows ? "1" : "0") + "\n#define POINT_LIGHTS " +
+           (pointLights ? "1" : "0") + "\n" + kLitFragmentBody;
+}
 
 const char* const kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;

@@ -1,8 +1,12 @@
 #pragma once
 // GLSL sources of the 3D renderer (OpenGL 3.3 core).
+#include <string>
+
 namespace citydrive::shaders {
 extern const char* const kLitVertex;
-extern const char* const kLitFragment;
+// The lit meshes' fragment shader: soft (four-sample) or hard (one-sample) sun shadows, with
+// the point lights or without them (the cheap path of the low quality level).
+std::string litFragment(bool softShadows, bool pointLights);
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
