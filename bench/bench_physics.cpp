@@ -250,6 +250,19 @@ BENCHMARK(BM_CityStep)
     ->Args({120, 3000})
     ->Unit(benchmark::kMicrosecond);
 
+// Bullet's own stepping of the same cities, for our layer's share of each.
+void BM_CityStepBulletOnly(benchmark::State& state) {
+    buildCity(static_cast<int>(state.range(0)), 2, 2, static_cast<int>(state.range(1)));
+    for (auto _ : state) Physics::world().simulateOnly(kStep);
+    Engine::resetAll();
+}
+BENCHMARK(BM_CityStepBulletOnly)
+    ->ArgNames({"cars", "props"})
+    ->Args({0, 0})
+    ->Args({0, 3000})
+    ->Args({30, 3000})
+    ->Unit(benchmark::kMicrosecond);
+
 // The city's step without its vehicles, for the per-car cost.
 void BM_CityStepNoVehicles(benchmark::State& state) {
     buildCity(0, 0, 2, 300);

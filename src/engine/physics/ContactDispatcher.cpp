@@ -36,7 +36,8 @@ void ContactDispatcher::add(const ContactSample& sIn) {
     const auto k = key(*s.a, *s.b);
     // Points of one manifold come in a row: skip the lookup for the same pair.
     const bool same = lastKey_ == k && lastIndex_ < pairs_.size() && !pairs_[lastIndex_].dead;
-    const std::size_t found = same ? lastIndex_ : index_.find(k);
+    std::size_t found = same ? lastIndex_ : index_.find(k);
+    if (!same && found != PairIndex::kMissing && (found & kResting)) found = revive(found & ~kResting);
     std::size_t i;
     if (same) {
         i = lastIndex_;
@@ -144,11 +145,40 @@ void ContactDispatcher::deliver(std::size_t index, Kind kind, bool trigger) {
     }
 }
 
-void ContactDispatcher::dispatch() {
+std::size_t ContactDispatcher::revive(std::size_t r) {
+    const std::size_t i = pairs_.size();
+    pairs_.push_back(std::move(resting_[r]));
+    index_.set(pairs_.back().key, i);
+    // The last resting pair fills the gap.
+    if (r + 1 != resting_.size()) {
+        resting_[r] = std::move(resting_.back());
+        index_.set(resting_[r].key, r | kResting);
+    }
+    resting_.pop_back();
+    return i;
+}
+
+void ContactDispatcher::wakePairs(Awake awake) {
+    for (std::size_t r = 0; r < resting_.size();) {
+        const Pair& p = resting_[r];
+        if (awake(*p.a) || awake(*p.b)) revive(r); // the pair from the back takes this place
+        else ++r;
+    }
+    lastKey_ = 0;
+}
+
+void ContactDispatcher::dispatch(AtRest atRest) {
     ++busy_;
     const std::size_t n = pairs_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (pairs_[i].dead) continue;
+        // Not seen this step because both sides are at rest: it rests, touching as it was.
+        if (pairs_[i].delivered && !pairs_[i].touching && pairs_[i].refA && pairs_[i].refB && atRest(*pairs_[i].a) &&
+            atRest(*pairs_[i].b)) {
+            pairs_[i].touching = true; // set aside below
+            pairs_[i].subStepSeen = -2;
+            continue;
+        }
         if (pairs_[i].delivered && (!pairs_[i].touching || pairs_[i].trigger != pairs_[i].deliveredTrigger)) {
             const bool wasTrigger = pairs_[i].deliveredTrigger;
             pairs_[i].delivered = false;
@@ -164,10 +194,31 @@ void ContactDispatcher::dispatch() {
         }
     }
     --busy_;
+    bool resting = false;
     for (auto& p : pairs_) {
         if (p.dead) continue;
+        if (p.subStepSeen == -2 && p.delivered) {
+            resting = true;
+            continue;
+        }
         p.touching = false;
         if (!p.delivered) kill(p);
+    }
+    if (resting) {
+        // Set the resting pairs aside (the live ones keep their order).
+        for (std::size_t i = 0; i < pairs_.size(); ++i) {
+            Pair& p = pairs_[i];
+            if (p.dead || p.subStepSeen != -2) continue;
+            p.touching = false;
+            p.subStepSeen = -1;
+            const std::size_t r = resting_.size();
+            Pair moved = std::move(p);
+            p = Pair{};
+            p.dead = true;
+            p.key = moved.key;
+            index_.set(moved.key, r | kResting);
+            resting_.push_back(std::move(moved));
+        }
     }
     compact();
 }
@@ -181,6 +232,11 @@ void ContactDispatcher::kill(Pair& p) {
 
 void ContactDispatcher::removeCollider(ColliderProxy& proxy) {
     if (proxy.pairCount <= 0) return;
+    // Its resting pairs end too: back among the live ones first.
+    for (std::size_t r = 0; r < resting_.size();) {
+        if (resting_[r].a == &proxy || resting_[r].b == &proxy) revive(r);
+        else ++r;
+    }
     std::vector<std::size_t> ending;
     for (std::size_t i = 0; i < pairs_.size(); ++i) {
         Pair& p = pairs_[i];
@@ -209,7 +265,7 @@ void ContactDispatcher::compact() {
     for (std::size_t i = out; i < pairs_.size(); ++i) {
         Pair& p = pairs_[i];
         if (p.dead) {
-            if (index_.find(p.key) == i) index_.erase(p.key);
+            if (index_.find(p.key) == i) index_.erase(p.key); // a resting pair's entry is marked
             continue;
         }
         index_.set(p.key, out);
@@ -222,14 +278,17 @@ void ContactDispatcher::compact() {
 
 void ContactDispatcher::clear() {
     for (auto& p : pairs_) kill(p);
+    for (auto& p : resting_) kill(p);
     pairs_.clear();
+    resting_.clear();
     index_.clear();
     lastKey_ = 0;
 }
 
 std::size_t ContactDispatcher::touchingCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(pairs_.begin(), pairs_.end(), [](const Pair& p) { return !p.dead && p.delivered; }));
+    return resting_.size() + static_cast<std::size_t>(std::count_if(pairs_.begin(), pairs_.end(), [](const Pair& p) {
+               return !p.dead && p.delivered;
+           }));
 }
 
 } // namespace citydrive::physics_detail

@@ -4,6 +4,11 @@
 // delivers, per pair: enter once, stay every step while touching, exit once. A pair that
 // changes between trigger and solid ends as the old kind and begins as the new one. Pairs are
 // kept in the order they were first seen, so a run delivers the same steps in the same order.
+//
+// A touching pair whose sides are both at rest (asleep, or scenery no code moves) rests: it
+// is set aside with its contacts as they were, gets no stay steps (as a sleeping body gets no
+// steps) and costs the step nothing, until one side wakes: then it is back, with a stay if
+// still touching or an exit if not.
 #include <cstdint>
 #include <vector>
 
@@ -32,14 +37,21 @@ class ContactDispatcher {
 public:
     static constexpr std::size_t kMaxContactsPerPair = 8;
 
+    // Whether a collider is at rest (asleep or unmoving scenery).
+    using AtRest = bool (*)(const ColliderProxy&);
+    using Awake = bool (*)(const ColliderProxy&);
+
     void beginSubStep() { ++subStep_; }
     void add(const ContactSample& s);
-    void dispatch();
+    void dispatch(AtRest atRest);
+    // Some body woke during the step: its resting pairs are live again.
+    void wakePairs(Awake awake);
     // The collider leaves (disabled, deactivated, destroyed): its exits are delivered now.
     void removeCollider(ColliderProxy& p);
     // Forgets every pair without delivering anything (the world is rebuilt empty).
     void clear();
     std::size_t touchingCount() const;
+    std::size_t restingCount() const { return resting_.size(); }
 
 private:
     struct Pair {
@@ -64,8 +76,14 @@ private:
     void deliver(std::size_t index, Kind kind, bool trigger);
     void kill(Pair& p);
     void compact();
+    // Back from the resting pairs to the live ones (at the end); returns its index there.
+    std::size_t revive(std::size_t restingIndex);
+
+    // In the index, a resting pair's place is in resting_, marked by this bit.
+    static constexpr std::size_t kResting = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
 
     std::vector<Pair> pairs_;
+    std::vector<Pair> resting_;
     PairIndex index_;
     long subStep_ = 0;
     int busy_ = 0;  // delivering: the pair list must not move

@@ -117,6 +117,7 @@ struct BodyProxy {
     btTransform moveTo = btTransform::getIdentity();
     bool moveWritesBack = false; // moved by movePosition/moveRotation: the transform follows
     bool wasActive = false;      // awake at the start of the step
+    bool inStep = false;         // on the step's list of bodies that take part (see stepping)
     // Velocity at the start of the step (contacts report it).
     Vec3 velocityBefore{0, 0, 0};
     // Where the body first was in the world (brought back there if it leaves the bounds) and

@@ -170,7 +170,7 @@ void PhysicsWorld::Impl::destroyWorld() {
 }
 
 void PhysicsWorld::Impl::rebuildIfEmpty() {
-    if (!used || !empty() || stepping) return;
+    if (!used || !empty() || inStep) return;
     // Nothing is left: start again from a fresh Bullet world so that the next scene (or
     // test) runs exactly as it would in a new process.
     destroyWorld();
@@ -678,8 +678,8 @@ WheelGround BulletWheelRays::cast(const Vec3& from, const Vec3& to, int layerMas
 } // namespace
 
 void PhysicsWorld::Impl::subStepBegin(int k, int n, float h) {
-    for (auto& up : bodies) {
-        BodyProxy& b = *up;
+    for (BodyProxy* bp : stepping) {
+        BodyProxy& b = *bp;
         btRigidBody* body = b.body.get();
         if (!body) continue;
         if (b.moving) {
@@ -728,7 +728,7 @@ void PhysicsWorld::Impl::simulate(float dt, bool full) {
         subStepBegin(k, n, h);
         // One internal step of exactly h (no interpolation, no time carried over).
         world->stepSimulation(h, 0, h);
-        for (auto& b : bodies) {
+        for (BodyProxy* b : stepping) {
             if (!b->body || b->kinematic()) continue;
             const btVector3 w = b->body->getAngularVelocity();
             const float maxW = std::max(0.0f, b->built.maxAngularVelocity);
@@ -760,9 +760,15 @@ void PhysicsWorld::Impl::gatherContacts() {
         if (!predictive.empty() && std::binary_search(predictive.begin(), predictive.end(), m)) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // Two sides at rest (asleep or scenery): the pair rests too, its contacts unchanged.
+        const bool active0 = o0->isActive(), active1 = o1->isActive();
+        if (!active0 && !active1) continue;
         // A side with one collider is the same for every point: look it up once.
         const auto* tag0 = static_cast<const ObjectTag*>(o0->getUserPointer());
         const auto* tag1 = static_cast<const ObjectTag*>(o1->getUserPointer());
+        // A body that slept and was woken by this contact takes part from now on.
+        if (active0 && tag0 && tag0->body && !tag0->body->inStep) takePart(*tag0->body);
+        if (active1 && tag1 && tag1->body && !tag1->body->inStep) takePart(*tag1->body);
         const bool single0 = tag0 && tag0->single, single1 = tag1 && tag1->single;
         ColliderProxy* const fixed0 = single0 ? tag0->only : nullptr;
         ColliderProxy* const fixed1 = single1 ? tag1->only : nullptr;
@@ -820,9 +826,18 @@ bool PhysicsWorld::Impl::keepInside(BodyProxy& b) {
     return false;
 }
 
+void PhysicsWorld::Impl::takePart(BodyProxy& b) {
+    b.inStep = true;
+    stepping.push_back(&b);
+    // It was not counted as awake at the start; its velocity then was (near enough) none.
+    b.wasActive = true;
+    anyWoke = true;
+}
+
 void PhysicsWorld::Impl::writeBack() {
-    for (auto& up : bodies) {
-        BodyProxy& b = *up;
+    for (BodyProxy* bp : stepping) {
+        BodyProxy& b = *bp;
+        b.inStep = false;
         if (!b.body) continue;
         const bool writes = b.kinematic() ? b.moving && b.moveWritesBack : (b.wasActive || b.body->isActive());
         if (writes && keepInside(b)) {
@@ -845,15 +860,25 @@ void PhysicsWorld::Impl::writeBack() {
 }
 
 void PhysicsWorld::Impl::step(float dt) {
-    stepping = true;
+    inStep = true;
     syncTransforms();
-    for (auto& b : bodies) {
+    stepping.clear();
+    anyWoke = false;
+    for (auto& up : bodies) {
+        BodyProxy* b = up.get();
         if (!b->body) continue;
         b->wasActive = b->body->isActive();
         if (!b->hasHome && WorldBounds::inside(fromBt(b->body->getWorldTransform().getOrigin()))) {
             b->home = b->lastInside = b->body->getWorldTransform();
             b->hasHome = true;
         }
+        // Asleep, not moved or pushed by code, no wheels to pose: nothing to do this step.
+        if (!b->wasActive && !b->kinematic() && !b->moving && !b->hasForces && b->wheels.empty()) {
+            b->velocityBefore = Vec3(0);
+            continue;
+        }
+        b->inStep = true;
+        stepping.push_back(b);
         if (b->kinematic())
             b->velocityBefore = b->moving ? fromBt(b->moveTo.getOrigin() - b->moveFrom.getOrigin()) / dt : Vec3(0);
         else
@@ -861,6 +886,8 @@ void PhysicsWorld::Impl::step(float dt) {
     }
     simulate(dt, true);
     writeBack();
+    // Resting contact pairs of a body woken this step are live again (touching or not).
+    if (anyWoke) contacts.wakePairs([](const ColliderProxy& c) { return c.body && c.body->body && c.body->body->isActive(); });
     ++steps;
     // A scene's scenery goes into Bullet's tree of fixed objects one by one over the first
     // steps; rebalance that tree once it is all there, so rays and sweeps stay cheap.
@@ -869,8 +896,12 @@ void PhysicsWorld::Impl::step(float dt) {
         sceneryAdded = 0;
         rebalanceDelay = 0;
     }
-    contacts.dispatch();
-    stepping = false;
+    contacts.dispatch([](const ColliderProxy& c) {
+        // At rest: scenery that no code moves, or a body asleep.
+        if (!c.body) return !c.moved && !c.trigger;
+        return c.body->body && !c.body->body->isActive();
+    });
+    inStep = false;
     // The game's recovery may move what was brought back (the player onto the nearest road).
     std::vector<std::pair<Ref<GameObject>, Vec3>> back;
     back.swap(broughtBack);
@@ -893,6 +924,7 @@ void PhysicsWorld::step(float dt) { impl_->step(dt); }
 
 void PhysicsWorld::simulateOnly(float dt) {
     impl_->flush();
+    impl_->stepping.clear();
     impl_->simulate(dt, false);
     for (auto& b : impl_->bodies) {
         b->moving = false;

@@ -75,7 +75,7 @@ struct PhysicsWorld::Impl {
     bool anyDirty = false;     // something must be built
     bool layersChanged = false;
     bool used = false;         // anything was ever added since the last rebuild
-    bool stepping = false;     // inside step(): rebuilding must wait
+    bool inStep = false;       // inside step(): rebuilding must wait
     // Bodies brought back inside the world this step, and where each left: handed to the game's
     // recovery once the step is over.
     std::vector<std::pair<Ref<GameObject>, Vec3>> broughtBack;
@@ -85,6 +85,11 @@ struct PhysicsWorld::Impl {
     int rebalanceDelay = 0; // steps waited for the new scenery to settle in the fixed tree
     // Predictive (continuous collision) manifolds of the last sub-step, sorted: not contacts.
     std::vector<const btPersistentManifold*> predictive;
+    // The bodies that take part in the current step: awake, kinematic, moved or pushed by
+    // code, on wheels, or woken by a contact during it. A sleeping body costs the step only
+    // the look at whether code moved it.
+    std::vector<BodyProxy*> stepping;
+    bool anyWoke = false; // a body that slept was woken during this step
 
     Impl();
     ~Impl();
@@ -114,6 +119,7 @@ struct PhysicsWorld::Impl {
     void simulate(float dt, bool full);
     void subStepBegin(int k, int n, float h);
     void gatherContacts();
+    void takePart(BodyProxy& b);
     void writeBack();
     // Brings a body that left the world bounds back; false when it did (nothing to write).
     bool keepInside(BodyProxy& b);
