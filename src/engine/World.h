@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -99,7 +100,8 @@ public:
 namespace world_detail {
 template <class T>
 bool isA(const Component& c) {
-    return dynamic_cast<const T*>(&c) != nullptr;
+    if constexpr (std::is_base_of_v<T, Component>) return true; // every component is one
+    else return dynamic_cast<const T*>(&c) != nullptr;
 }
 } // namespace world_detail
 

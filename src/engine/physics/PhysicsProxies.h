@@ -118,6 +118,7 @@ struct BodyProxy {
     bool moveWritesBack = false; // moved by movePosition/moveRotation: the transform follows
     bool wasActive = false;      // awake at the start of the step
     bool inStep = false;         // on the step's list of bodies that take part (see stepping)
+    bool slept = false;          // asleep at the end of the last step it took part in
     // Velocity at the start of the step (contacts report it).
     Vec3 velocityBefore{0, 0, 0};
     // Where the body first was in the world (brought back there if it leaves the bounds) and

@@ -839,6 +839,7 @@ void PhysicsWorld::Impl::writeBack() {
         BodyProxy& b = *bp;
         b.inStep = false;
         if (!b.body) continue;
+        b.slept = !b.body->isActive();
         const bool writes = b.kinematic() ? b.moving && b.moveWritesBack : (b.wasActive || b.body->isActive());
         if (writes && keepInside(b)) {
             // The centre of mass is offset without a turn: only the origin moves back.
@@ -872,6 +873,8 @@ void PhysicsWorld::Impl::step(float dt) {
             b->home = b->lastInside = b->body->getWorldTransform();
             b->hasHome = true;
         }
+        // Woken by code since the last step (a push, a teleport): its resting pairs wake too.
+        if (b->slept && b->wasActive) anyWoke = true;
         // Asleep, not moved or pushed by code, no wheels to pose: nothing to do this step.
         if (!b->wasActive && !b->kinematic() && !b->moving && !b->hasForces && b->wheels.empty()) {
             b->velocityBefore = Vec3(0);

@@ -107,7 +107,7 @@ TEST_F(ContactEvents, RestingBodyEntersOnceStaysAndExitsWhenLifted) {
     auto* log = crate->addComponent<ContactLog>();
     stepSeconds(1.5);
     EXPECT_EQ(log->count("CollisionEnter"), 1);
-    EXPECT_GT(log->count("CollisionStay"), 30) << "stays every step, asleep or not";
+    EXPECT_GT(log->count("CollisionStay"), 30) << "stays every step while awake";
     EXPECT_EQ(log->count("CollisionExit"), 0);
     EXPECT_EQ(floorLog->count("CollisionEnter"), 1);
     EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.03f);
@@ -126,6 +126,54 @@ TEST_F(ContactEvents, RestingBodyEntersOnceStaysAndExitsWhenLifted) {
     physicsSteps(3);
     EXPECT_EQ(log->count("CollisionExit"), 1);
     EXPECT_EQ(floorLog->count("CollisionExit"), 1);
+}
+
+TEST_F(ContactEvents, ABodyAsleepOnTheGroundRestsUntilWokenThenStaysOrExits) {
+    GameObject* floor = ground();
+    auto* floorLog = floor->addComponent<ContactLog>();
+    GameObject* crate = object("Crate", Vec3(0, 1.0f, 0));
+    box(crate, Vec3(1, 1, 1));
+    auto* rb = body(crate, 5);
+    auto* log = crate->addComponent<ContactLog>();
+    stepSeconds(4);
+    ASSERT_TRUE(rb->isSleeping());
+    EXPECT_EQ(log->count("CollisionEnter"), 1);
+    EXPECT_EQ(Physics::world().stats().touchingPairs, 1u) << "a resting pair still touches";
+
+    // Asleep on scenery: the pair rests, no stay steps on either side.
+    const int stays = log->count("CollisionStay"), floorStays = floorLog->count("CollisionStay");
+    stepSeconds(1);
+    EXPECT_EQ(log->count("CollisionStay"), stays);
+    EXPECT_EQ(floorLog->count("CollisionStay"), floorStays);
+    EXPECT_EQ(log->count("CollisionExit"), 0);
+
+    // Woken where it lies: stays again, no second enter.
+    rb->wakeUp();
+    physicsSteps(2);
+    EXPECT_GT(log->count("CollisionStay"), stays);
+    EXPECT_EQ(log->count("CollisionEnter"), 1);
+    stepSeconds(4);
+    ASSERT_TRUE(rb->isSleeping());
+
+    // Woken by being lifted off: the exit on both sides.
+    rb->setPosition(Vec3(0, 5, 0));
+    physicsSteps(3);
+    EXPECT_EQ(log->count("CollisionExit"), 1);
+    EXPECT_EQ(floorLog->count("CollisionExit"), 1);
+    EXPECT_EQ(Physics::world().stats().touchingPairs, 0u);
+}
+
+TEST_F(ContactEvents, ABodyAsleepThatIsTakenAwayExitsAtOnce) {
+    GameObject* floor = ground();
+    auto* floorLog = floor->addComponent<ContactLog>();
+    GameObject* crate = object("Crate", Vec3(0, 1.0f, 0));
+    box(crate, Vec3(1, 1, 1));
+    auto* rb = body(crate, 5);
+    stepSeconds(4);
+    ASSERT_TRUE(rb->isSleeping());
+    crate->setActive(false);
+    EXPECT_EQ(floorLog->count("CollisionExit"), 1);
+    EXPECT_EQ(Physics::world().stats().touchingPairs, 0u);
 }
 
 TEST_F(ContactEvents, ImpactReportsRelativeVelocity) {
