@@ -1,7 +1,7 @@
 // The main menu drawn at each graphics quality level in a real (hidden) window: below full
 // render scale the 3D scene is drawn smaller and scaled up, while the interface is drawn at
 // the picture's own size, pixel for pixel the same at every level. Skipped where no window
-// can be opened (run under xvfb-run), and in the sanitizer build.
+// can be opened (run under xvfb-run).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,9 +27,6 @@ class QualityLevelScreenshot : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-#if defined(__SANITIZE_ADDRESS__)
-        GTEST_SKIP() << "not in the sanitizer build (the GL driver's allocations outlive the test)";
-#endif
         std::string error;
         PlatformOptions o;
         o.width = kWidth;
