@@ -9,8 +9,9 @@
 //   onDestroy    once, when destroyed (if it was ever awoken)
 // Contact steps go to both objects' components and to the rigid body owner's.
 //
-// The world calls a class's fixedUpdate, update, lateUpdate and onGui only when the class
-// (or a base class below Component) declares them: what a class declares is read from the
+// The world calls a class's fixedUpdate, update, lateUpdate and onGui (and the physics its
+// trigger and collision steps) only when the class (or a base class below Component)
+// declares them: what a class declares is read from the
 // class when a component of it is made (declaredSteps), so a step a class does not declare
 // costs nothing, and a class that declares one always gets it, whatever its override calls
 // (a derived class calling its base class's step keeps stepping).
@@ -76,10 +77,21 @@ public:
     // Invokes a named operation of this component later (in game time), once.
     void invoke(std::string op, float delaySeconds);
 
-    enum StepBits : unsigned char { kFixedStep = 1, kFrameStep = 2, kLateStep = 4, kGuiStep = 8, kAllSteps = 15 };
+    // The frame steps, and the two families of contact steps (any of enter, stay, exit).
+    enum StepBits : unsigned char {
+        kFixedStep = 1,
+        kFrameStep = 2,
+        kLateStep = 4,
+        kGuiStep = 8,
+        kTriggerSteps = 16,
+        kCollisionSteps = 32,
+        kAllSteps = 63
+    };
     // The steps class T declares (see above). T's overrides must be public or protected.
     template <class T>
     static constexpr unsigned char declaredSteps();
+    // Whether its class declares any of these steps (the contact layer skips those that do not).
+    bool declares(unsigned char steps) const { return (steps_ & steps) != 0; }
 
 protected:
     virtual void awake() {}
@@ -145,11 +157,23 @@ struct StepProbe : T {
     static constexpr bool declared(M) {
         return !std::is_same_v<M, void (Component::*)()>;
     }
+    // A contact step takes an argument: compare with Component's own member of that name.
+    template <class M, class Own>
+    static constexpr bool overrides(M, Own) {
+        return !std::is_same_v<M, Own>;
+    }
     static constexpr unsigned char steps() {
+        const bool trigger = overrides(&StepProbe::onTriggerEnter, &Component::onTriggerEnter) ||
+                             overrides(&StepProbe::onTriggerStay, &Component::onTriggerStay) ||
+                             overrides(&StepProbe::onTriggerExit, &Component::onTriggerExit);
+        const bool collision = overrides(&StepProbe::onCollisionEnter, &Component::onCollisionEnter) ||
+                               overrides(&StepProbe::onCollisionStay, &Component::onCollisionStay) ||
+                               overrides(&StepProbe::onCollisionExit, &Component::onCollisionExit);
         return (declared(&StepProbe::fixedUpdate) ? Component::kFixedStep : 0) |
                (declared(&StepProbe::update) ? Component::kFrameStep : 0) |
                (declared(&StepProbe::lateUpdate) ? Component::kLateStep : 0) |
-               (declared(&StepProbe::onGui) ? Component::kGuiStep : 0);
+               (declared(&StepProbe::onGui) ? Component::kGuiStep : 0) | (trigger ? Component::kTriggerSteps : 0) |
+               (collision ? Component::kCollisionSteps : 0);
     }
 };
 

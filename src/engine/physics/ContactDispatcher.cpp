@@ -25,15 +25,9 @@ std::uint64_t ContactDispatcher::key(const ColliderProxy& a, const ColliderProxy
     return (static_cast<std::uint64_t>(a.serial) << 32) | b.serial;
 }
 
-void ContactDispatcher::add(const ContactSample& sIn) {
-    ContactSample s = sIn;
-    if (s.a->serial > s.b->serial) {
-        std::swap(s.a, s.b);
-        std::swap(s.velocityA, s.velocityB);
-        s.normalTowardsA = -s.normalTowardsA;
-        s.impulseOnA = -s.impulseOnA;
-    }
-    const auto k = key(*s.a, *s.b);
+ContactDispatcher::Pair& ContactDispatcher::touch(ColliderProxy* a, ColliderProxy* b, bool trigger,
+                                                  const Vec3& velocityA, const Vec3& velocityB) {
+    const auto k = key(*a, *b);
     // Points of one manifold come in a row: skip the lookup for the same pair.
     const bool same = lastKey_ == k && lastIndex_ < pairs_.size() && !pairs_[lastIndex_].dead;
     std::size_t found = same ? lastIndex_ : index_.find(k);
@@ -44,15 +38,15 @@ void ContactDispatcher::add(const ContactSample& sIn) {
     } else if (found == PairIndex::kMissing || pairs_[found].dead) {
         i = pairs_.size();
         Pair p;
-        p.a = s.a;
-        p.b = s.b;
+        p.a = a;
+        p.b = b;
         p.key = k;
-        p.refA = s.a->collider;
-        p.refB = s.b->collider;
+        p.refA = a->collider;
+        p.refB = b->collider;
         pairs_.push_back(std::move(p));
         index_.set(k, i);
-        ++s.a->pairCount;
-        ++s.b->pairCount;
+        ++a->pairCount;
+        ++b->pairCount;
     } else {
         i = found;
     }
@@ -62,29 +56,63 @@ void ContactDispatcher::add(const ContactSample& sIn) {
     if (!p.touching) {
         // First sight during this step.
         p.touching = true;
-        p.trigger = s.trigger;
+        p.trigger = trigger;
         p.impulseOnA = Vec3(0);
-        p.relativeVelocity = s.velocityB - s.velocityA;
+        p.relativeVelocity = velocityB - velocityA;
     }
-    if (s.trigger) p.trigger = true; // one trigger sample makes the pair a trigger pair
+    if (trigger) p.trigger = true; // one trigger sample makes the pair a trigger pair
     if (p.subStepSeen != subStep_) {
         p.subStepSeen = subStep_;
         p.contacts.clear();
     }
-    p.impulseOnA += s.impulseOnA;
-    if (p.contacts.size() < kMaxContactsPerPair)
-        p.contacts.push_back(ContactPoint{s.point, s.normalTowardsA, s.separation, s.a->collider, s.b->collider});
+    return p;
+}
+
+void ContactDispatcher::add(const ContactSample& s) {
+    const ManifoldPoint point{s.point, s.normalTowardsA, s.separation, s.impulseOnA};
+    addManifold(s.a, s.b, s.trigger, s.velocityA, s.velocityB, &point, 1);
+}
+
+void ContactDispatcher::addManifold(ColliderProxy* a, ColliderProxy* b, bool trigger, const Vec3& velocityA,
+                                    const Vec3& velocityB, const ManifoldPoint* points, int count) {
+    if (count <= 0) return;
+    // Pairs are kept in serial order: the second side's view turns normals and impulses round.
+    const bool swapped = a->serial > b->serial;
+    Pair& p = swapped ? touch(b, a, trigger, velocityB, velocityA) : touch(a, b, trigger, velocityA, velocityB);
+    const float sign = swapped ? -1.0f : 1.0f;
+    for (int j = 0; j < count; ++j) {
+        const ManifoldPoint& m = points[j];
+        p.impulseOnA += m.impulseOnA * sign;
+        if (p.contacts.size() < kMaxContactsPerPair)
+            p.contacts.push_back(ContactPoint{m.point, m.normalTowardsA * sign, m.separation, p.a->collider, p.b->collider});
+    }
 }
 
 void ContactDispatcher::deliver(std::size_t index, Kind kind, bool trigger) {
     // The pair list does not move while delivering (busy_), but handlers may end this pair
     // or destroy either side: everything is checked again before each call.
     if (!pairs_[index].refA || !pairs_[index].refB) return;
-    // Each side's rigid body, read before any handler runs (handlers may end either side).
-    const Ref<Rigidbody> bodies[2] = {pairs_[index].a->body ? pairs_[index].a->body->rigidbody : nullptr,
-                                      pairs_[index].b->body ? pairs_[index].b->body->rigidbody : nullptr};
     const int k = static_cast<int>(kind);
     const char* step = stepName(trigger, k);
+    // Nobody on either side declares a step of this family: nothing to build or call.
+    const unsigned char family = trigger ? Component::kTriggerSteps : Component::kCollisionSteps;
+    const auto listens = [family](const GameObject* o) {
+        if (!o) return false;
+        for (const auto& c : o->components())
+            if (c->declares(family) && c->isActiveAndEnabled()) return true;
+        return false;
+    };
+    Rigidbody* const rigid[2] = {pairs_[index].a->body ? pairs_[index].a->body->rigidbody : nullptr,
+                                 pairs_[index].b->body ? pairs_[index].b->body->rigidbody : nullptr};
+    {
+        const Pair& p = pairs_[index];
+        const GameObject* objects[4] = {&p.refA->gameObject(), &p.refB->gameObject(),
+                                        rigid[0] ? &rigid[0]->gameObject() : nullptr,
+                                        rigid[1] ? &rigid[1]->gameObject() : nullptr};
+        if (!listens(objects[0]) && !listens(objects[1]) && !listens(objects[2]) && !listens(objects[3])) return;
+    }
+    // Each side's rigid body, read before any handler runs (handlers may end either side).
+    const Ref<Rigidbody> bodies[2] = {rigid[0], rigid[1]};
     if (static_cast<int>(scratch_.size()) <= depth_) scratch_.resize(depth_ + 1);
     ++depth_;
     struct DepthGuard {

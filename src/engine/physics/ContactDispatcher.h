@@ -41,8 +41,20 @@ public:
     using AtRest = bool (*)(const ColliderProxy&);
     using Awake = bool (*)(const ColliderProxy&);
 
+    // One point of a manifold, as seen from its first side.
+    struct ManifoldPoint {
+        Vec3 point{0, 0, 0};
+        Vec3 normalTowardsA{0, 1, 0};
+        float separation = 0;
+        Vec3 impulseOnA{0, 0, 0};
+    };
+
     void beginSubStep() { ++subStep_; }
     void add(const ContactSample& s);
+    // The touching points of one manifold between two colliders (a contact manifold has at
+    // most four): one pair lookup for them all.
+    void addManifold(ColliderProxy* a, ColliderProxy* b, bool trigger, const Vec3& velocityA, const Vec3& velocityB,
+                     const ManifoldPoint* points, int count);
     void dispatch(AtRest atRest);
     // Some body woke during the step: its resting pairs are live again.
     void wakePairs(Awake awake);
@@ -73,6 +85,8 @@ private:
     enum class Kind { Enter, Stay, Exit };
 
     static std::uint64_t key(const ColliderProxy& a, const ColliderProxy& b);
+    // The pair of a and b (in serial order), made when new, marked seen this step.
+    Pair& touch(ColliderProxy* a, ColliderProxy* b, bool trigger, const Vec3& velocityA, const Vec3& velocityB);
     void deliver(std::size_t index, Kind kind, bool trigger);
     void kill(Pair& p);
     void compact();

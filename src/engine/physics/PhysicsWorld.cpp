@@ -773,6 +773,23 @@ void PhysicsWorld::Impl::gatherContacts() {
         ColliderProxy* const fixed0 = single0 ? tag0->only : nullptr;
         ColliderProxy* const fixed1 = single1 ? tag1->only : nullptr;
         if ((single0 && !fixed0) || (single1 && !fixed1)) continue;
+        // Both sides one collider each (the usual case): the manifold's points in one go.
+        if (single0 && single1) {
+            if (fixed0 == fixed1) continue;
+            ContactDispatcher::ManifoldPoint points[MANIFOLD_CACHE_SIZE];
+            int touching = 0;
+            for (int j = 0; j < count && touching < MANIFOLD_CACHE_SIZE; ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                if (pt.getDistance() > kTouchDistance) continue;
+                points[touching++] = {fromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                                      fromBt(pt.m_normalWorldOnB), pt.getDistance(),
+                                      fromBt(pt.m_normalWorldOnB * pt.getAppliedImpulse())};
+            }
+            contacts.addManifold(fixed0, fixed1, fixed0->trigger || fixed1->trigger,
+                                 fixed0->body ? fixed0->body->velocityBefore : Vec3(0),
+                                 fixed1->body ? fixed1->body->velocityBefore : Vec3(0), points, touching);
+            continue;
+        }
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > kTouchDistance) continue;
