@@ -15,6 +15,7 @@
 #endif
 
 namespace citydrive::object_pool {
+#ifndef CITYDRIVE_POOL_OFF
 namespace {
 
 constexpr std::size_t kGrain = 16;          // sizes are rounded up to this (and aligned to it)
@@ -46,6 +47,7 @@ Pool& pool() {
 std::size_t classOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
 
 } // namespace
+#endif
 
 void* allocate(std::size_t size) {
 #ifdef CITYDRIVE_POOL_OFF
