@@ -4,6 +4,7 @@
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/settings/Settings.h"
 #include "support/TestWorld.h"
 
 using namespace citydrive;
@@ -72,6 +73,32 @@ TEST_F(QualityLevels, TheRenderersDefaultNeverOverridesAChosenLevel) {
     Engine::resetAll();
     EXPECT_FALSE(QualitySettings::chosen());
     EXPECT_EQ(QualitySettings::level(), 2);
+}
+
+TEST_F(QualityLevels, TheSettingNamesALevelOrLeavesItToTheRenderer) {
+    const struct {
+        const char* setting;
+        const char* renderer;
+        const char* level;
+        bool chosen;
+    } cases[] = {
+        {"Auto", "llvmpipe (LLVM 15.0.6, 256 bits)", "Medium", false},
+        {"Auto", "NVIDIA GeForce RTX 3060/PCIe/SSE2", "High", false},
+        {"Low", "NVIDIA GeForce RTX 3060/PCIe/SSE2", "Low", true},
+        {"High", "llvmpipe (LLVM 15.0.6, 256 bits)", "High", true},
+        {"Medium", "", "Medium", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " on " + c.renderer);
+        Engine::resetAll();
+        ASSERT_EQ(Settings::overrideForRun("graphics.quality", c.setting), "");
+        QualitySettings::useDefaultFor(c.renderer);
+        EXPECT_EQ(QualitySettings::current().name, c.level);
+        EXPECT_EQ(QualitySettings::chosen(), c.chosen);
+    }
+    Engine::resetAll();
+    EXPECT_NE(Settings::overrideForRun("graphics.quality", "Ultra"), "") << "an unknown level is refused";
+    EXPECT_EQ(QualitySettings::current().name, "High") << "Auto, before any window opened";
 }
 
 } // namespace

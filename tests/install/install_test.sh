@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, moves the installed tree elsewhere, and runs the
 # installed game from another directory without any environment variable: it must find its
-# own data (not the source tree's), and CITYDRIVE_ASSETS must still override it.
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR APP_ID VERSION
+# own data (not the source tree's) and its window layer, and CITYDRIVE_ASSETS must still
+# override the data.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR APP_ID VERSION [WINDOW_MODULE]
+#   WINDOW_MODULE: where the window layer is installed under the prefix (empty: built without one)
 set -euo pipefail
-build="$1" source="$2" id="$3" version="$4"
+build="$1" source="$2" id="$3" version="$4" module="${5:-}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -59,6 +61,24 @@ fi
 grep -q 'no scene named "Showcase"' "$work/run.log" || { cat "$work/run.log"; fail "unexpected failure"; }
 CITYDRIVE_ASSETS="$source/tests/fixtures/render" "$p/bin/citydrive" --headless --scene Showcase --frames 2 >/dev/null ||
     fail "CITYDRIVE_ASSETS pointing at another data folder"
+
+# The window layer is loaded from the installed tree when a window opens: a hidden window's
+# screenshot (no display needed) is drawn by the installed game, and without the layer the
+# game says which file is missing.
+if [ -n "$module" ]; then
+    [ -f "$p/$module" ] || fail "not installed: $module"
+    "$p/bin/citydrive" --screenshot "$work/shot.png" --size 160x90 >"$work/run.log" 2>&1 ||
+        { cat "$work/run.log"; fail "the installed game drew no screenshot"; }
+    [ -s "$work/shot.png" ] || fail "the installed game's screenshot is empty"
+    mv "$p/$module" "$work/module.so"
+    set +e
+    "$p/bin/citydrive" --screenshot "$work/shot.png" --size 160x90 >"$work/out.log" 2>"$work/err.log"
+    status=$?
+    set -e
+    mv "$work/module.so" "$p/$module"
+    [ "$status" = 2 ] || fail "without its window layer the game exited with $status"
+    grep -q "the window layer $p/$module is missing" "$work/err.log" || { cat "$work/err.log"; fail "the missing window layer was not named"; }
+fi
 
 # Without its data the game says so in one line and exits with 2.
 rm -rf "$p/share/citydrive"
