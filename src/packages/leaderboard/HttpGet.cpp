@@ -1,11 +1,53 @@
 #include "packages/leaderboard/HttpGet.h"
 
+#include <dlfcn.h>
+
+#include <cstring>
 #include <mutex>
 
 #include <curl/curl.h>
 
 namespace citydrive {
 namespace {
+
+// libcurl is loaded the first time the leaderboard has an address to read, not linked: linked,
+// it and the thirty libraries it brings (TLS, SSH, LDAP, Kerberos, ...) were mapped by every
+// run of the game, a headless one and `--version` included, and doubled the time to start.
+struct CurlLibrary {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) setopt = nullptr;
+    decltype(&curl_easy_perform) perform = nullptr;
+    decltype(&curl_easy_getinfo) getinfo = nullptr;
+    decltype(&curl_easy_cleanup) cleanup = nullptr;
+    decltype(&curl_easy_strerror) strerror = nullptr;
+    std::string missing; // why it could not be loaded ("" when it was)
+};
+
+template <class F> bool find(void* library, const char* name, F& out) {
+    void* symbol = dlsym(library, name);
+    std::memcpy(&out, &symbol, sizeof out);
+    return symbol != nullptr;
+}
+
+const CurlLibrary& curlLibrary() {
+    static const CurlLibrary loaded = [] {
+        CurlLibrary c;
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = dlerror();
+            c.missing = std::string("no HTTP client (") + (why ? why : "libcurl.so.4 not found") + ")";
+            return c;
+        }
+        if (!find(library, "curl_global_init", c.globalInit) || !find(library, "curl_easy_init", c.easyInit) ||
+            !find(library, "curl_easy_setopt", c.setopt) || !find(library, "curl_easy_perform", c.perform) ||
+            !find(library, "curl_easy_getinfo", c.getinfo) || !find(library, "curl_easy_cleanup", c.cleanup) ||
+            !find(library, "curl_easy_strerror", c.strerror))
+            c.missing = "no HTTP client (libcurl.so.4 lacks a function the game calls)";
+        return c;
+    }();
+    return loaded;
+}
 
 struct Transfer {
     std::string body;
@@ -34,12 +76,19 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 void httpGlobalInit() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        if (const CurlLibrary& c = curlLibrary(); c.missing.empty()) c.globalInit(CURL_GLOBAL_DEFAULT);
+    });
 }
 
 HttpGetResult httpGet(const HttpGetRequest& request, const std::atomic<bool>* cancel) {
     HttpGetResult result;
-    CURL* curl = curl_easy_init();
+    const CurlLibrary& c = curlLibrary();
+    if (!c.missing.empty()) {
+        result.error = c.missing;
+        return result;
+    }
+    CURL* curl = c.easyInit();
     if (!curl) {
         result.error = "no HTTP client";
         return result;
@@ -47,24 +96,24 @@ HttpGetResult httpGet(const HttpGetRequest& request, const std::atomic<bool>* ca
     Transfer t;
     t.maxBytes = request.maxBytes;
     t.cancel = cancel;
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // timeouts without signals: safe on a worker thread
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "citydrive/" CITYDRIVE_VERSION);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-    curl_easy_cleanup(curl);
+    c.setopt(curl, CURLOPT_URL, request.url.c_str());
+    c.setopt(curl, CURLOPT_NOSIGNAL, 1L); // timeouts without signals: safe on a worker thread
+    c.setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    c.setopt(curl, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
+    c.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    c.setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    c.setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    c.setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+    c.setopt(curl, CURLOPT_WRITEFUNCTION, onData);
+    c.setopt(curl, CURLOPT_WRITEDATA, &t);
+    c.setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    c.setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    c.setopt(curl, CURLOPT_XFERINFODATA, &t);
+    c.setopt(curl, CURLOPT_USERAGENT, "citydrive/" CITYDRIVE_VERSION);
+    const CURLcode code = c.perform(curl);
+    c.getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    c.cleanup(curl);
 
     const std::string limit = std::to_string(request.maxBytes);
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
@@ -74,7 +123,7 @@ HttpGetResult httpGet(const HttpGetRequest& request, const std::atomic<bool>* ca
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         result.error = "cancelled";
     } else if (code != CURLE_OK) {
-        result.error = curl_easy_strerror(code);
+        result.error = c.strerror(code);
     } else if (result.status < 200 || result.status > 299) {
         result.error = "status " + std::to_string(result.status);
     } else {

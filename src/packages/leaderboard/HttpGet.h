@@ -1,5 +1,5 @@
 #pragma once
-// One HTTP GET on libcurl, made on the calling thread (the leaderboard client calls it from a
+// One HTTP GET on libcurl (loaded on first use: see HttpGet.cpp), made on the calling thread (the leaderboard client calls it from a
 // worker, never from the frame). Bounded in every way the network could hold the game up or
 // flood it: a connect timeout and a total timeout, a cap on the reply's size (a bigger reply is
 // an error, counted as it arrives, whatever the server announces), only http and https (also
@@ -23,7 +23,8 @@ struct HttpGetResult {
     std::string error; // why not ok: "timed out", "status 500", "reply larger than 262144 bytes", ...
 };
 
-// Call once on the main thread before any worker uses HttpGet (libcurl's global set-up).
+// Call once on the main thread before any worker uses HttpGet (loads libcurl and does its
+// global set-up). Without libcurl every httpGet fails with "no HTTP client (...)".
 void httpGlobalInit();
 
 // `cancel` (may be null) ends the transfer soon after it turns true.
