@@ -3,10 +3,12 @@
 # installed game from another directory without any environment variable: it must find its
 # own data (not the source tree's) and its window layer, and CITYDRIVE_ASSETS must still
 # override the data.
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR APP_ID VERSION [WINDOW_MODULE]
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR APP_ID VERSION [WINDOW_MODULE [SANITIZED]]
 #   WINDOW_MODULE: where the window layer is installed under the prefix (empty: built without one)
+#   SANITIZED: 1 in the sanitizer build, whose game binary does not draw here (the GL driver's
+#   allocations fail its leak check at exit); the window layer is then only checked installed
 set -euo pipefail
-build="$1" source="$2" id="$3" version="$4" module="${5:-}"
+build="$1" source="$2" id="$3" version="$4" module="${5:-}" sanitized="${6:-0}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -65,8 +67,8 @@ CITYDRIVE_ASSETS="$source/tests/fixtures/render" "$p/bin/citydrive" --headless -
 # The window layer is loaded from the installed tree when a window opens: a hidden window's
 # screenshot (no display needed) is drawn by the installed game, and without the layer the
 # game says which file is missing.
-if [ -n "$module" ]; then
-    [ -f "$p/$module" ] || fail "not installed: $module"
+[ -z "$module" ] || [ -f "$p/$module" ] || fail "not installed: $module"
+if [ -n "$module" ] && [ "$sanitized" != 1 ]; then
     "$p/bin/citydrive" --screenshot "$work/shot.png" --size 160x90 >"$work/run.log" 2>&1 ||
         { cat "$work/run.log"; fail "the installed game drew no screenshot"; }
     [ -s "$work/shot.png" ] || fail "the installed game's screenshot is empty"
