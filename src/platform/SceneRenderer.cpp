@@ -255,11 +255,14 @@ void SceneRenderer::gather(const Vec3& eye, float drawDistance) {
         RendererMesh& k = known(*r);
         GpuMesh* g = meshOf(*r, k);
         if (!g) continue;
-        // Moved, reshaped or no longer casting: out of the kept shadows until it rests again.
+        // Moved, reshaped (a dent in its own copy) or no longer casting: out of the kept shadows
+        // until it rests again.
         const unsigned long version = r->transform().version();
+        const std::uint64_t shape = k.own ? k.own->revision() : 0;
         const bool caster = r->castShadows && !r->material().transparent() && !flatOnTheGround(r->mesh);
-        if (version != k.version || caster != k.caster) {
+        if (version != k.version || shape != k.shapeRevision || caster != k.caster) {
             k.version = version;
+            k.shapeRevision = shape;
             k.caster = caster;
             k.stillFrames = 0;
             if (k.inStaticShadows) kept_.valid = false;

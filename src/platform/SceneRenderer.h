@@ -9,6 +9,7 @@
 // casters drawn over a copy of it each frame.
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,6 +78,7 @@ private:
         // For the kept shadows: the pose and caster state last seen, the frames it has stood
         // still since, and whether the kept map holds it.
         unsigned long version = 0;
+        std::uint64_t shapeRevision = 0; // of its own bent copy (a dent), 0 without one
         bool caster = false;
         int stillFrames = 0;
         bool inStaticShadows = false;
