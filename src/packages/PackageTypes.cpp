@@ -2,6 +2,7 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "packages/ads/AdPackageTypes.h"
 #include "packages/bike/BikeTypes.h"
 #include "packages/car/CarTypes.h"
 #include "packages/character/CharacterTypes.h"
@@ -25,5 +26,6 @@ void registerPackageTypes() {
     registerLeaderboardTypes();
     registerRewardTypes();
     registerPathTypes();
+    registerAdPackageTypes();
 }
 } // namespace citydrive

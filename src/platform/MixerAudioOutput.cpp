@@ -68,15 +68,27 @@ void MixerAudioOutput::close() {
 }
 
 void MixerAudioOutput::setPaused(bool paused) {
+    const bool was = paused_ || listenerPaused_;
     paused_ = paused;
-    if (!open_) return;
-    if (paused) Mix_Pause(-1);
+    applyPause(was);
+}
+
+void MixerAudioOutput::setListenerPaused(bool paused) {
+    const bool was = paused_ || listenerPaused_;
+    listenerPaused_ = paused;
+    applyPause(was);
+}
+
+void MixerAudioOutput::applyPause(bool wasSilent) {
+    const bool silent = paused_ || listenerPaused_;
+    if (!open_ || silent == wasSilent) return;
+    if (silent) Mix_Pause(-1);
     else Mix_Resume(-1);
 }
 
 int MixerAudioOutput::playOn(int channel, Mix_Chunk* chunk, int loops) {
     const int ch = Mix_PlayChannel(channel, chunk, loops);
-    if (ch >= 0 && paused_) Mix_Pause(ch);
+    if (ch >= 0 && (paused_ || listenerPaused_)) Mix_Pause(ch);
     return ch;
 }
 

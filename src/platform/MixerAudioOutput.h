@@ -31,6 +31,9 @@ public:
     // paused waits, paused, for the resume.
     void setPaused(bool paused);
     bool paused() const { return paused_; }
+    // The game's listener paused (a full-screen ad): silent like the pause above; the channels
+    // play again when neither holds them.
+    void setListenerPaused(bool paused) override;
     // Channels playing a sound, and those of them that can be heard (not paused).
     int playingChannels() const;
     int audibleChannels() const;
@@ -61,11 +64,14 @@ private:
     void releaseVoice(Voice& v);
     Voice* voiceOf(const AudioSource& source);
 
+    // Pauses or resumes every channel when the silence changed from `wasSilent`.
+    void applyPause(bool wasSilent);
     // Starts a sound on a channel (-1: any free one); the channel, or -1.
     int playOn(int channel, Mix_Chunk* chunk, int loops);
 
     bool open_ = false;
     bool paused_ = false;
+    bool listenerPaused_ = false;
     int rate_ = 44100, channels_ = 2;
     std::map<std::pair<const AudioClip*, int>, std::unique_ptr<Pcm>> pcm_;
     std::map<std::pair<const AudioClip*, int>, Mix_Chunk*> chunks_;

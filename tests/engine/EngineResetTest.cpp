@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Canvas.h"
@@ -23,6 +24,7 @@ struct SilentOutput : AudioOutput {
     void play(AudioSource&, const AudioClip&, bool, float) override {}
     void stop(AudioSource&) override {}
     void update(AudioSource&) override {}
+    void setListenerPaused(bool) override {}
 };
 
 class EngineReset : public WorldTest {};
@@ -53,6 +55,8 @@ TEST_F(EngineReset, PutsEveryProcessWideValueBackToItsStateAtStart) {
         {"the assets folder", [] { Assets::setRoot("/nowhere"); }, [&] { return Assets::root() == assets; }},
         {"the audio output", [&] { AudioSource::setOutput(&output); }, [] { return AudioSource::output() == nullptr; }},
         {"the time scale", [] { Time::setTimeScale(0.25f); }, [] { return Time::timeScale() == 1.0f; }},
+        {"a pause of game time", [] { Time::pauseGameTime(); }, [] { return !Time::gameTimePaused(); }},
+        {"a pause of the listener", [] { AudioListener::pause(); }, [] { return !AudioListener::paused(); }},
         {"the graphics quality", [] { QualitySettings::setLevel(0); }, [&] { return QualitySettings::level() == quality; }},
         {"a quit request", [] { Application::quit(); }, [] { return !Application::quitRequested(); }},
         {"a key held down", [] { Input::setKey(KeyCode::Space, true); }, [] { return !Input::getKey(KeyCode::Space); }},

@@ -38,6 +38,7 @@ TEST_F(GameProcessValues, GoBackToTheirValuesAtStartWithTheReset) {
          [] { BackgroundButtonSound::instance = World::createObject("Click")->addComponent<BackgroundButtonSound>(); },
          [] { return !BackgroundButtonSound::instance.get(); }},
         {"the cursor lock", [] { TouchInput::setCursorLocked(true); }, [] { return !TouchInput::cursorLocked(); }},
+        {"the controls' cover", [] { TouchInput::cover(); }, [] { return !TouchInput::covered(); }},
         {"the vibration queue", [] { Vibration::vibrate(30); }, [] { return Vibration::requests().empty(); }},
     };
     for (const auto& c : cases) {

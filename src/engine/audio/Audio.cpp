@@ -7,6 +7,7 @@
 #include "engine/ProcessValue.h"
 #include "engine/Time.h"
 #include "engine/TypeBuilder.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 
 namespace citydrive {
@@ -15,6 +16,11 @@ namespace {
 ProcessValue<AudioOutput*>& outputDevice() {
     static ProcessValue<AudioOutput*> o{nullptr};
     return o;
+}
+// How many pauses of the listener are in force (a process value: every test starts unpaused).
+ProcessValue<int>& listenerPauses() {
+    static ProcessValue<int> n{0};
+    return n;
 }
 std::vector<PlayedSound>& playedList() {
     static std::vector<PlayedSound> p;
@@ -71,7 +77,23 @@ std::shared_ptr<const AudioClip> AudioClip::load(std::string_view name) {
     return clip;
 }
 
-void AudioSource::setOutput(AudioOutput* o) { outputDevice() = o; }
+void AudioSource::setOutput(AudioOutput* o) {
+    outputDevice() = o;
+    if (o && AudioListener::paused()) o->setListenerPaused(true);
+}
+
+void AudioListener::pause() {
+    if (++listenerPauses().ref() != 1) return;
+    if (AudioOutput* out = outputDevice()) out->setListenerPaused(true);
+}
+
+void AudioListener::resume() {
+    if (listenerPauses() == 0) return;
+    if (--listenerPauses().ref() != 0) return;
+    if (AudioOutput* out = outputDevice()) out->setListenerPaused(false);
+}
+
+bool AudioListener::paused() { return listenerPauses() > 0; }
 AudioOutput* AudioSource::output() { return outputDevice(); }
 const std::vector<PlayedSound>& AudioSource::played() { return playedList(); }
 void AudioSource::clearPlayed() { playedList().clear(); }

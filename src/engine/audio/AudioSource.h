@@ -20,6 +20,9 @@ public:
     virtual void stop(AudioSource& source) = 0;
     // Volume / pitch changed on a playing source.
     virtual void update(AudioSource& source) = 0;
+    // The listener was paused or resumed (AudioListener.h): silence every sound, or let them
+    // go on.
+    virtual void setListenerPaused(bool paused) = 0;
 };
 
 struct PlayedSound {

@@ -1,8 +1,18 @@
 #include "game/ads/AdTypes.h"
 
+#include "engine/TypeBuilder.h"
+#include "game/ads/AdMobManager.h"
+#include "game/ads/AdsTimmer.h"
+#include "game/ads/RewardedAdsScript.h"
+#include "game/ads/RigidbodyPause.h"
+
 namespace citydrive {
 
-// The ads folder has no component yet.
-void registerAdTypes() {}
+void registerAdTypes() {
+    TypeRegistry::add<AdMobManager>();
+    TypeRegistry::add<RewardedAdsScript>();
+    TypeRegistry::add<AdsTimmer>();
+    TypeRegistry::add<RigidbodyPause>();
+}
 
 } // namespace citydrive

@@ -1,0 +1,12 @@
+#include "packages/ads/AdPackageTypes.h"
+
+#include "engine/TypeBuilder.h"
+#include "packages/ads/HouseAdServer.h"
+#include "packages/ads/HouseAdView.h"
+
+namespace citydrive {
+void registerAdPackageTypes() {
+    TypeRegistry::add<HouseAdView>();
+    TypeRegistry::add<HouseAdServer>();
+}
+} // namespace citydrive
