@@ -33,6 +33,7 @@ from city import hud as H  # noqa: E402
 from city import lights as L  # noqa: E402
 from city import props as PR  # noqa: E402
 from city import traffic as T  # noqa: E402
+from city import ads as AD  # noqa: E402
 
 SCENES = registry.SCENES
 TEMPLATES = registry.TEMPLATES
@@ -78,7 +79,20 @@ def build():
     objects += PR.objects() + T.objects() + L.objects() + A.objects(p) + E.objects(p)
     H.add_to(objects)
     F.decorate(objects)
+    objects += AD.objects()
+    add_layer(objects, "Canvas", AD.hud())
+    for car in D.CAR_NAMES:
+        find_root(objects, car).setdefault("set", {}).update(AD.car_links())
     return temps, {"scene": "City", "settings": SETTINGS, "objects": objects}, R.road_file(g)
+
+
+def find_root(objects, name):
+    return next(ob for ob in objects if ob.get("name") == name)
+
+
+def add_layer(objects, root, children):
+    """Adds a module's children to a root object of the scene (its part of the canvas)."""
+    find_root(objects, root).setdefault("children", []).extend(children)
 
 
 def count(objs):

@@ -211,6 +211,22 @@ def stat_panel(name, caption, value_name, value, anchor, pos, value_color=WHITE,
     ])
 
 
+# The ad units of each menu scene at the mobile ads network, and its banner form: `isOnTop`
+# puts the small banner at (2, 50) from the top-left, else a full-width strip at the bottom.
+# The debug panel (`isDebug`) is off; a session switches it on with `ad-panel on`.
+AD_UNITS = {
+    "MainMenu": False,
+    "ModeSelection": False,
+    "Garage": True,  # the garage's buttons sit along the bottom
+}
+
+
+def ad_manager(scene):
+    unit = "citydrive-house/%s/" % scene
+    return obj("AdMob", [{"type": "AdMobManager", "bannerAdId": unit + "banner", "interstitialAdId": unit + "interstitial",
+                          "rewardVideoAdId": unit + "rewarded-video", "isDebug": False, "isOnTop": AD_UNITS[scene]}])
+
+
 def main_menu():
     menu = "/Menu#ManiMenuManager"
     main_page = obj("MainPage", [stretch()], [
@@ -277,6 +293,7 @@ def main_menu():
         obj("Menu", [audio_source(), manager, {"type": "ExitConfirm"}, world_ranking()]),
         obj("RewardListener", [{"type": "DailyRewardIntigration"}]),
         obj("ButtonSound", [audio_source(), sound]),
+        ad_manager("MainMenu"),
     ] + showroom((-0.9, 2.7, -11.5), (-0.9, 0.5, 0), 34, sound_event="MainMenuSoundEvent") + [
         car_holder("Cars", 0, 0, 0),
         car_holder("ProfileCars", 0, 0, 0),
@@ -445,6 +462,7 @@ def mode_selection():
                          "seasonScreen": "/Canvas/FirstPanel", "modeScreen": "/Canvas/ModePanel",
                          "errorPanel": "/Canvas/LoadingScreen/Error",
                          "errorText": "/Canvas/LoadingScreen/Error/Message#Text"}]),
+        ad_manager("ModeSelection"),
     ] + showroom((0, 3.0, -12.5), (0, 1.0, 0), 34, sound_event="SelectionModeSoundEvent") + [garage_car]}
 
 
@@ -529,6 +547,7 @@ def garage():
             buy,
         ]),
         obj("GarageManager", [audio_source(), manager]),
+        ad_manager("Garage"),
     # The camera looks past the podium's right, so the car stands left of the stats.
     ] + showroom((1.6, 2.3, -9.6), (1.6, 0.45, 0)) + [car_holder("Cars", 0, 0, 0)]}
 

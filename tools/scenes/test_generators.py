@@ -11,6 +11,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import houseads  # noqa: E402
 import menus  # noqa: E402
 import registry  # noqa: E402
 import vehicles  # noqa: E402
@@ -59,7 +60,8 @@ class GeneratorCheck(unittest.TestCase):
     def test_what_the_generators_write_matches_the_game_and_the_committed_files(self):
         city_docs, template_names = city.documents()
         written = {}
-        for generator, docs in ((menus, menus.documents()), (vehicles, vehicles.documents()), (city, city_docs)):
+        for generator, docs in ((menus, menus.documents()), (vehicles, vehicles.documents()),
+                                (houseads, houseads.documents()), (city, city_docs)):
             self.types.check_files(docs, template_names)
             written.update({rel: generator.file_text(doc) for rel, doc in docs.items()})
         for rel, text in written.items():

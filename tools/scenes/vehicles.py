@@ -46,6 +46,8 @@ def car():
         {"type": "VehicleStandardInput"},
         {"type": "AudioSource", "clip": "car_engine", "loop": True},
         {"type": "VehicleEngineAudio"},
+        # The game's pause of the car; the scene links its windows and ad manager.
+        {"type": "RigidbodyPause"},
     ], [
         part("Cabin", (0, 1.15, -0.252), [{"type": "BoxCollider", "size": [1.53, 0.5, 2.1]}]),
         part("Body", (0, 0.18, 0), [mesh("car_body", (1.674, 1.22, 4.2), "#c71a14ff")]),

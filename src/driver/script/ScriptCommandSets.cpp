@@ -11,6 +11,7 @@ void addScriptCommands() {
     addSenseCommands();
     addDriveCommands();
     addNarrationCommands();
+    addAdCommands();
 }
 
 } // namespace citydrive

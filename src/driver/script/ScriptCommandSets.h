@@ -17,6 +17,8 @@ void addSenseCommands();
 void addDriveCommands();
 // say: tells a watcher what is going on, among the demo's narration (NarrationCommands.cpp)
 void addNarrationCommands();
+// ad, ad-panel: how the next full-screen ads end, the ad manager's debug panel (AdCommands.cpp)
+void addAdCommands();
 
 // All of the above, once per process.
 void addScriptCommands();
