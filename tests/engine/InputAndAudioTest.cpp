@@ -6,6 +6,7 @@
 
 #include "engine/Input.h"
 #include "engine/World.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "support/TestWorld.h"
 
@@ -161,6 +162,32 @@ TEST_F(InputTest, AudioSourcePlaysForTheClipLengthInGameTime) {
     a->gameObject().setActive(false);
     a->play();
     EXPECT_EQ(AudioSource::played().size(), 2u);
+}
+
+TEST_F(InputTest, PausingTheListenerSilencesTheOutputOnceAndADeviceOpenedLaterIsTold) {
+    struct Output : AudioOutput {
+        std::vector<bool> told;
+        void play(AudioSource&, const AudioClip&, bool, float) override {}
+        void stop(AudioSource&) override {}
+        void update(AudioSource&) override {}
+        void setListenerPaused(bool paused) override { told.push_back(paused); }
+    };
+    Output device, later;
+    AudioSource::setOutput(&device);
+    AudioListener::pause();
+    AudioListener::pause(); // a second holder: the device is already silent
+    EXPECT_TRUE(AudioListener::paused());
+    EXPECT_EQ(device.told, std::vector<bool>{true});
+    AudioSource::setOutput(&later);
+    EXPECT_EQ(later.told, std::vector<bool>{true}) << "a device opened while paused starts silent";
+    AudioListener::resume();
+    EXPECT_TRUE(AudioListener::paused());
+    AudioListener::resume();
+    AudioListener::resume(); // one too many changes nothing
+    EXPECT_FALSE(AudioListener::paused());
+    EXPECT_EQ(later.told, (std::vector<bool>{true, false}));
+    EXPECT_EQ(device.told, std::vector<bool>{true}) << "the device no longer in use hears nothing more";
+    AudioSource::setOutput(nullptr);
 }
 
 TEST_F(InputTest, NonPcmOrTruncatedWavIsRefused) {

@@ -113,6 +113,42 @@ TEST_F(TimeTest, TimeScaleStretchesRoutineWaits) {
     EXPECT_EQ(more, 6) << "3 s of game time at half speed is 360 frames";
 }
 
+TEST_F(TimeTest, PausedGameTimeStandsStillWhileUnscaledTimeGoesOnByTheFrameTime) {
+    struct Counter : Component {
+        int fixed = 0;
+        void fixedUpdate() override { ++fixed; }
+    };
+    auto* c = World::createObject("C")->addComponent<Counter>();
+    auto* s = World::createObject("S")->addComponent<Steps>();
+    step(1);
+    s->startRoutine(s->countdown());
+    Time::setTimeScale(0.5f);
+    const double gameBefore = Time::time(), sinceLoad = Time::timeSinceLevelLoad();
+    const double unscaledBefore = Time::unscaledTime();
+    const int fixedBefore = c->fixed;
+    Time::pauseGameTime();
+    Time::pauseGameTime(); // two holders: both must let go
+    step(600);
+    EXPECT_TRUE(Time::gameTimePaused());
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_EQ(Time::time(), gameBefore);
+    EXPECT_EQ(Time::timeSinceLevelLoad(), sinceLoad);
+    EXPECT_EQ(c->fixed, fixedBefore) << "no physics step while paused";
+    EXPECT_EQ(s->log.size(), 1u) << "a routine's wait in game time does not run out";
+    // Unscaled time is the frames' own time: 600 frames of 1/60 s, exactly as in a headless run.
+    EXPECT_NEAR(Time::unscaledTime() - unscaledBefore, 600 * static_cast<double>(kFrame), 1e-6);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), kFrame);
+    Time::resumeGameTime();
+    step(1);
+    EXPECT_EQ(Time::time(), gameBefore) << "one holder still pauses it";
+    Time::resumeGameTime();
+    Time::resumeGameTime(); // a resume too many changes nothing
+    EXPECT_FALSE(Time::gameTimePaused());
+    step(1);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), kFrame * 0.5f) << "the game's own time scale is as it was";
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+}
+
 TEST_F(TimeTest, DeactivatingDropsRoutinesDisablingKeepsThem) {
     struct Ticker : Component {
         int ticks = 0;

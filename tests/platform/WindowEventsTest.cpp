@@ -11,6 +11,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "platform/MixerAudioOutput.h"
 #include "platform/WindowEvents.h"
@@ -165,6 +166,22 @@ TEST_F(PausedSound, PausingMutesWhatPlaysAndWhatStartsUntilTheResume) {
     EXPECT_EQ(audio.audibleChannels(), 0) << "a sound started while paused waits";
     audio.setPaused(false);
     EXPECT_EQ(audio.audibleChannels(), 3);
+}
+
+TEST_F(PausedSound, TheGamesListenerAndTheWindowPauseEachHoldTheSoundUntilBothLetGo) {
+    AudioSource::setOutput(&audio);
+    audio.play(source("/Engine"), clip, false, 1);
+    AudioListener::pause(); // a full-screen ad over the game
+    EXPECT_EQ(audio.playingChannels(), 1) << "paused, not stopped";
+    EXPECT_EQ(audio.audibleChannels(), 0);
+    audio.play(source("/Horn"), clip, true, 1);
+    EXPECT_EQ(audio.audibleChannels(), 0) << "a sound started under the ad waits";
+    audio.setPaused(true); // the window loses focus while the ad shows
+    AudioListener::resume(); // the ad closes in the background
+    EXPECT_EQ(audio.audibleChannels(), 0) << "the window's pause still holds";
+    audio.setPaused(false);
+    EXPECT_EQ(audio.audibleChannels(), 2);
+    AudioSource::setOutput(nullptr);
 }
 
 } // namespace
