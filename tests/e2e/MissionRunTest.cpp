@@ -62,6 +62,8 @@ TEST(MissionRunTest, StoryMissionOneIsPlayedByAutopilotFromTheStartPointToComple
     EXPECT_EQ(store.getInt("WhichLevel", -1), 2);
     EXPECT_EQ(store.getInt("ToatlMoney", -1), 1200 + 500 + bonus);
     EXPECT_EQ(total, store.getInt("ToatlMoney", -1));
+    // The timed video came 150 s into the city and, as the script chose, failed: it paid nothing.
+    EXPECT_NE(r.out.find("warning: The ad did not finish due to an error."), std::string::npos) << tail(r.out);
 }
 
 TEST(MissionRunTest, TheCheckpointRaceIsFinishedByAutopilotAndSetsTheBestTime) {
@@ -88,6 +90,7 @@ TEST(MissionRunTest, TheCheckpointRaceIsFinishedByAutopilotAndSetsTheBestTime) {
     EXPECT_FLOAT_EQ(store.getFloat("BestTime1", -1), run);
     EXPECT_EQ(dumped(r.out, "/Canvas/RankingWindow/BestTime"), *shown);
     EXPECT_EQ(store.getInt("ToatlMoney", -1), 500);
+    EXPECT_NE(r.out.find("warning: The ad did not finish due to an error."), std::string::npos) << tail(r.out);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/TestWorld.h"
 
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/FrameLoop.h"
 #include "engine/SceneLoader.h"
@@ -13,6 +14,8 @@ namespace citydrive::test {
 
 void WorldTest::SetUp() {
     registerTestTypes();
+    // A test plays without a player, as a headless run does (a full-screen ad plays to its end).
+    Application::setHeadless(true);
     Physics::install();
     Prefs::store().close();
     Engine::resetAll();

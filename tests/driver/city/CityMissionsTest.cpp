@@ -176,7 +176,8 @@ TEST_F(CityMissionsTest, RunningOutOfTimeShowsTheMissionsLoseWindowWhoseRetryRel
     click("/Canvas/Level3Box/StartButton");
     stepSeconds(3.05 + 200.5);
     EXPECT_TRUE(shown("/Canvas/Level3LoseWindow"));
-    EXPECT_EQ(Log::count("Time has run out!"), 1u);
+    // The same line for the mission's limit and for the ad timer's first countdown (150 s).
+    EXPECT_EQ(Log::count("Time has run out!"), 2u);
     click("/Canvas/Level3LoseWindow/RetryButton");
     step(1);
     EXPECT_EQ(SceneManager::activeSceneName(), "City");
@@ -258,7 +259,9 @@ TEST_F(CityMissionsTest, AMissionWhoseTimeRanOutPaysNothingAndRaisesNothingWhenD
         stepSeconds(0.7);
     }
     EXPECT_EQ(Prefs::getInt("WhichLevel"), 3);
-    EXPECT_EQ(Prefs::getInt("ToatlMoney"), 300);
+    // Only the timed video at 150 s, watched to its end (headless), paid: 200.
+    EXPECT_EQ(Log::count("you got reward."), 1u);
+    EXPECT_EQ(Prefs::getInt("ToatlMoney"), 300 + 200);
     EXPECT_FALSE(shown("/Canvas/LevelCompleteWindow"));
     EXPECT_FALSE(shown("/HomeRespawn"));
     EXPECT_TRUE(shown("/Canvas/Level3LoseWindow"));

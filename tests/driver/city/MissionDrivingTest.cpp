@@ -229,7 +229,8 @@ TEST_P(StoryMissionDrivingTest, IsDrivenFromTheStartPointToCompletionWithinItsTi
     d.print("mission " + std::to_string(m.number));
     ASSERT_TRUE(done()) << "not completed";
     EXPECT_LE(d.doneAt - d.chainShownAt, m.timeLimit);
-    EXPECT_EQ(Log::count("Time has run out!"), 0u);
+    // Its time limit did not run out (the ad timer writes the same line at each timed video).
+    EXPECT_FALSE(shown("/Canvas/Level" + std::to_string(m.number) + "LoseWindow"));
     expectCleanDriving(d);
     // Every checkpoint sounded once on its chain, the completing one too.
     const std::string chainPath = "/Missions/Mission" + std::to_string(m.number);
@@ -244,8 +245,13 @@ TEST_P(StoryMissionDrivingTest, IsDrivenFromTheStartPointToCompletionWithinItsTi
     // Every checkpoint before the last paid a bonus of 5 to 24.
     EXPECT_GE(bonus, 5 * (m.checkpoints - 1));
     EXPECT_LE(bonus, 24 * (m.checkpoints - 1));
-    EXPECT_EQ(Prefs::getInt("ToatlMoney", 0), 300 + reward + bonus);
-    EXPECT_EQ(money("/Canvas/LevelCompleteWindow/Total"), 300 + reward + bonus);
+    // A long mission also sees timed videos (150 s into the city, then every 103 s), each
+    // watched to its end headless and paid 200 on top.
+    const long videos = static_cast<long>(Log::count("you got reward."));
+    const double inCity = Time::timeSinceLevelLoad();
+    EXPECT_EQ(videos, inCity < 150 ? 0 : 1 + static_cast<long>((inCity - 150) / 103)) << inCity << " s in the city";
+    EXPECT_EQ(Prefs::getInt("ToatlMoney", 0), 300 + reward + bonus + 200 * videos);
+    EXPECT_EQ(money("/Canvas/LevelCompleteWindow/Total"), 300 + reward + bonus + 200 * videos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, StoryMissionDrivingTest, ::testing::ValuesIn(kStoryRuns),
