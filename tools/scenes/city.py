@@ -81,6 +81,7 @@ def build():
     F.decorate(objects)
     objects += AD.objects()
     add_layer(objects, "Canvas", AD.hud())
+    add_layer(objects, "Canvas/DriveUi", AD.drive_ui())
     for car in D.CAR_NAMES:
         find_root(objects, car).setdefault("set", {}).update(AD.car_links())
     return temps, {"scene": "City", "settings": SETTINGS, "objects": objects}, R.road_file(g)
@@ -90,9 +91,14 @@ def find_root(objects, name):
     return next(ob for ob in objects if ob.get("name") == name)
 
 
-def add_layer(objects, root, children):
-    """Adds a module's children to a root object of the scene (its part of the canvas)."""
-    find_root(objects, root).setdefault("children", []).extend(children)
+def add_layer(objects, path, children):
+    """Adds a module's children to an object of the scene given by its path from a root
+    ("Canvas/DriveUi"): the module's part of the canvas."""
+    names = path.split("/")
+    ob = find_root(objects, names[0])
+    for name in names[1:]:
+        ob = next(c for c in ob.get("children", []) if c.get("name") == name)
+    ob.setdefault("children", []).extend(children)
 
 
 def count(objs):

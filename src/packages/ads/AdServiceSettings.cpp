@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "engine/Log.h"
 #include "engine/ProcessValue.h"
 
@@ -28,9 +30,8 @@ AdServiceSettings fromEnvironment() {
         float value = 0;
         const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
         if (ec != std::errc() || end != v.data() + v.size() || !(value >= e.lowest && value <= e.highest)) {
-            Log::warning("setting \"" + std::string(e.name) + "\" (" + var + "): \"" + std::string(v) +
-                         "\" is not a number from " + std::to_string(e.lowest) + " to " + std::to_string(e.highest) +
-                         "; using the default");
+            Log::warning(fmt::format("setting \"{}\" ({}): \"{}\" is not a number from {} to {}; using the default",
+                                     e.name, var, v, e.lowest, e.highest));
             continue;
         }
         s.*e.member = value;

@@ -85,6 +85,11 @@ def pause_windows():
     return [shade, window]
 
 
+def drive_ui():
+    """The ads' part of the driving interface (hidden with it while the car is paused)."""
+    return [pause_button(), video_offer()]
+
+
 def hud():
     """The ads' part of the city's canvas, in drawing order."""
-    return [pause_button(), video_offer(), notice()] + pause_windows()
+    return [notice()] + pause_windows()
