@@ -172,8 +172,8 @@ def interstitial():
     garage = obj("GarageNote", [rect((0.5, 0), None, (0, 26), (520, 40)), image("#0a1220c0", "rounded", 14, False)], [
         obj("Label", [stretch(), text("NEW PAINT IN THE GARAGE", 22, ACCENT, 4, True)]),
     ])
-    view = {"type": "HouseAdView", "countdownText": "Countdown/Seconds#Text", "closeButton": "CloseButton#Button",
-            "testBadge": "TestBadge"}
+    view = {"type": "HouseAdView", "countdownText": "Countdown/Seconds#Text", "countdownPanel": "Countdown",
+            "closeButton": "CloseButton#Button", "testBadge": "TestBadge"}
     return obj("HouseAdInterstitial", [stretch(), view],
                city_backdrop(7) + cars + [title, garage, ad_mark(), test_badge(), countdown(), close_button()])
 
@@ -199,9 +199,10 @@ def video():
         obj("Caption", [rect((0, 0.5), None, (78, 0), (140, 40)), text("REWARD IN", 18, MUTED, 4, True)]),
         obj("Seconds", [rect((1, 0.5), None, (-36, 0), (56, 48)), text("15", 30, WHITE, 4, True)]),
     ])
-    view = {"type": "HouseAdView", "countdownText": "Countdown/Seconds#Text", "closeButton": "CloseButton#Button",
-            "progressBar": "Progress/Fill#Image", "mover": "Car#RectTransform",
-            "moveFrom": [-760, 70], "moveTo": [760, 70], "rewardNotice": "RewardNotice", "testBadge": "TestBadge"}
+    # The car drives in from the left and stops at the right as the video ends.
+    view = {"type": "HouseAdView", "countdownText": "Countdown/Seconds#Text", "countdownPanel": "Countdown",
+            "closeButton": "CloseButton#Button", "progressBar": "Progress/Fill#Image", "mover": "Car#RectTransform",
+            "moveFrom": [-760, 70], "moveTo": [330, 70], "rewardNotice": "RewardNotice", "testBadge": "TestBadge"}
     # The countdown sits left of the close button, so both can show before the end.
     close = close_button()
     return obj("HouseAdVideo", [stretch(), view],

@@ -64,11 +64,13 @@ void HouseAdView::update() {
 void HouseAdView::refresh() {
     const double until = play_.video ? play_.length : play_.closableAfter;
     const double left = until - elapsed_;
+    // A video counts to its end; an interstitial only until it may be closed.
+    const bool counting = left > 0 && (play_.video || !closable());
     if (Text* t = countdownText.get()) {
         t->text = left > 0 ? std::to_string(static_cast<int>(std::ceil(left - 1e-6))) : "";
-        // A video counts to its end; an interstitial only until it may be closed.
-        setShown(&t->gameObject(), left > 0 && (play_.video || !closable()));
+        if (!countdownPanel) setShown(&t->gameObject(), counting);
     }
+    setShown(countdownPanel.get(), counting);
     if (Button* b = closeButton.get()) setShown(&b->gameObject(), closable());
     if (Image* bar = progressBar.get())
         bar->setFillAmount(play_.video ? static_cast<float>(std::clamp(elapsed_ / play_.length, 0.0, 1.0)) : 0.0f);
@@ -108,6 +110,7 @@ void HouseAdView::onDestroy() { release(); }
 
 void HouseAdView::describe(TypeBuilder<HouseAdView>& t) {
     t.field("countdownText", &HouseAdView::countdownText)
+        .field("countdownPanel", &HouseAdView::countdownPanel)
         .field("closeButton", &HouseAdView::closeButton)
         .field("progressBar", &HouseAdView::progressBar)
         .field("mover", &HouseAdView::mover)

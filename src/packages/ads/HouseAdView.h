@@ -3,12 +3,13 @@
 // "HouseAdVideo"; the picture itself is the template's), which the network starts with
 // play(). Everything it does runs on unscaled time, so it goes on while it holds game time.
 //
-//   interstitial: `countdownText` counts the whole seconds until `closeButton` shows
-//                 (closableAfter), then the ad may be closed.
+//   interstitial: `countdownText` (on `countdownPanel`) counts the whole seconds until
+//                 `closeButton` shows (closableAfter), then the ad may be closed.
 //   video:        `progressBar` fills and `mover` travels from `moveFrom` to `moveTo` over the
 //                 video's length, `countdownText` counts the seconds to its end, `closeButton`
 //                 shows after closableAfter (closing before the end skips the video: no
 //                 reward); at the end `rewardNotice` shows and ended() is reported.
+// The countdown panel (the countdown text's own object when none is set) shows while it counts.
 //
 // The player closes it with the close button (mouse or touch) or, once it shows, with Escape,
 // Return or a gamepad's A or B button. A chosen outcome closes it by itself: Complete at the
@@ -32,6 +33,7 @@ class HouseAdView : public Component {
 public:
     CITYDRIVE_COMPONENT(HouseAdView);
     Ref<Text> countdownText;
+    Ref<GameObject> countdownPanel;
     Ref<Button> closeButton;
     Ref<Image> progressBar;
     Ref<RectTransform> mover;

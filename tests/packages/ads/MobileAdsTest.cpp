@@ -230,7 +230,7 @@ TEST_F(MobileAds, AFullScreenAdHoldsGameTimeSoundAndControlsWhileItCountsDownOnU
     Input::setKey(KeyCode::Escape, false);
     stepUnscaled(4.0);
     EXPECT_TRUE(closeShown());
-    EXPECT_FALSE(view->countdownText->gameObject().activeInHierarchy());
+    EXPECT_FALSE(view->countdownPanel->activeInHierarchy()) << "the countdown is over";
     stepUnscaled(30);
     ASSERT_EQ(shownAd(), view) << "in a window the ad waits for the player";
     EXPECT_EQ(Time::time(), gameTime) << "game time stood still for " << Time::unscaledTime() << " s";

@@ -77,7 +77,7 @@ def pause_windows():
     """The two windows the car's pause shows: a shade over the city and the window with its
     resume button (the pause hides the driving interface, PAUSE included)."""
     shade = UI.obj("PauseShade", [UI.stretch(), UI.image("#000000a0", "white", 0)], active=False)
-    window = UI.obj("PauseWindow", [rect((0.5, 0.5), None, (0, 0), (520, 300)), UI.image("#16263df0", "rounded", 26)], [
+    window = UI.obj("PauseWindow", [rect((0.5, 0.5), None, (0, 0), (520, 300)), UI.image("#16263dff", "rounded", 26)], [
         UI.label("Title", "PAUSED", (0.5, 1), (0, -70), (480, 70), 54, UI.ACCENT, 4, True),
         UI.button("ResumeButton", "RESUME", (0.5, 0), (0, 80), (280, 90), [act(CAR_PAUSE, "TogglePause")],
                   UI.GREEN, 34, UI.WHITE),
