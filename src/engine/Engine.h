@@ -7,7 +7,7 @@ namespace citydrive {
 class Engine {
 public:
     // Puts every process-wide value back to its state at start: the world and its scenes,
-    // waiting main-thread deliveries, time and the time scale, input, scene loads, the frame
+    // waiting main-thread deliveries, time, the time scale and a pause of game time, input, scene loads, the frame
     // loop's clock, application settings (quality, frame rate, quit), the random source, and
     // every ProcessValue: the game's and the packages' flags and single instances, the screen
     // size, the assets folder, the audio and vibration outputs, the loaded sounds, physics
