@@ -280,9 +280,8 @@ TEST_F(MobileAds, TheCloseButtonByMouseOrTouchAndTheGamepadsButtonsCloseAnAdThat
         ASSERT_NE(view, nullptr);
         stepUnscaled(settings.interstitialSeconds + 0.05);
         ASSERT_TRUE(view->closable());
-        c.close(*view);
-        EXPECT_FALSE(view->playing());
-        EXPECT_FALSE(Time::gameTimePaused());
+        c.close(*view); // a key's frame also destroys the closed view at its end: not read after
+        EXPECT_FALSE(Time::gameTimePaused()) << "closed at once";
         step(1);
         EXPECT_EQ(shownAd(), nullptr);
     }
