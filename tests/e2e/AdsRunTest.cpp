@@ -48,8 +48,7 @@ TEST(AdsRunTest, AMalformedAdSettingIsNamedAndItsDefaultUsed) {
     TempDir data;
     const RunResult r = play(data, {"CITYDRIVE_ADS_LOADSECONDS=soon"}, {"--scene", "MainMenu", "--frames", "3"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE((r.out + r.err).find("setting \"ads.loadSeconds\" (CITYDRIVE_ADS_LOADSECONDS): \"soon\" is not a number"),
-              std::string::npos)
+    EXPECT_NE((r.out + r.err).find("the environment's CITYDRIVE_ADS_LOADSECONDS is not used"), std::string::npos)
         << r.out << r.err;
 }
 

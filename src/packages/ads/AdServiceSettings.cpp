@@ -1,70 +1,61 @@
 #include "packages/ads/AdServiceSettings.h"
 
-#include <cctype>
-#include <charconv>
-#include <cstdlib>
-#include <string_view>
+#include <string>
 
 #include <fmt/format.h>
 
 #include "engine/Log.h"
-#include "engine/ProcessValue.h"
+#include "engine/settings/Settings.h"
 
 namespace citydrive {
 namespace {
 
-// CITYDRIVE_ and the name in capitals, '.' as '_' ("ads.loadSeconds" -> CITYDRIVE_ADS_LOADSECONDS).
-std::string environmentName(std::string_view name) {
-    std::string e = "CITYDRIVE_";
-    for (char c : name) e += c == '.' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return e;
-}
+Setting<float> loadSeconds{"ads.loadSeconds", 1.0f,
+                           "Seconds a house ad takes to load, 0 at once (slow ads for tests)", between(0.0f, 600.0f)};
+Setting<float> fillRate{"ads.fillRate", 1.0f,
+                        "Share of the house ad requests that get an ad, 0 to 1 (the others find none)",
+                        between(0.0f, 1.0f)};
+Setting<float> failRate{"ads.failRate", 0.0f, "Share of the house ad requests that fail with a network error, 0 to 1",
+                        between(0.0f, 1.0f)};
+Setting<float> interstitialSeconds{"ads.interstitialSeconds", 5.0f,
+                                   "Seconds a full-screen house ad counts down before it can be closed",
+                                   between(0.0f, 600.0f)};
+Setting<float> videoSeconds{"ads.videoSeconds", 15.0f, "Length of a house video in seconds", between(0.1f, 600.0f)};
+Setting<float> skipAfterSeconds{"ads.skipAfterSeconds", 5.0f,
+                                "Seconds before a house video can be closed (closed before its end it pays nothing)",
+                                between(0.0f, 600.0f)};
 
-AdServiceSettings fromEnvironment() {
-    AdServiceSettings s;
-    for (const auto& e : AdServiceSettings::entries()) {
-        const std::string var = environmentName(e.name);
-        const char* text = std::getenv(var.c_str());
-        if (!text) continue;
-        const std::string_view v(text);
-        float value = 0;
-        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-        if (ec != std::errc() || end != v.data() + v.size() || !(value >= e.lowest && value <= e.highest)) {
-            Log::warning(fmt::format("setting \"{}\" ({}): \"{}\" is not a number from {} to {}; using the default",
-                                     e.name, var, v, e.lowest, e.highest));
-            continue;
-        }
-        s.*e.member = value;
-    }
-    return s;
-}
+struct Declared {
+    Setting<float>* setting;
+    float AdServiceSettings::*member;
+};
 
-// Read once a run (the environment does not change), or what the run set.
-ProcessValue<std::optional<AdServiceSettings>>& inEffect() {
-    static ProcessValue<std::optional<AdServiceSettings>> s{std::nullopt};
-    return s;
-}
+const Declared kDeclared[] = {
+    {&loadSeconds, &AdServiceSettings::loadSeconds},
+    {&fillRate, &AdServiceSettings::fillRate},
+    {&failRate, &AdServiceSettings::failRate},
+    {&interstitialSeconds, &AdServiceSettings::interstitialSeconds},
+    {&videoSeconds, &AdServiceSettings::videoSeconds},
+    {&skipAfterSeconds, &AdServiceSettings::skipAfterSeconds},
+};
 
 } // namespace
 
-const std::vector<AdServiceSettings::Entry>& AdServiceSettings::entries() {
-    static const std::vector<Entry> e = {
-        {"ads.loadSeconds", &AdServiceSettings::loadSeconds, 0, 600},
-        {"ads.fillRate", &AdServiceSettings::fillRate, 0, 1},
-        {"ads.failRate", &AdServiceSettings::failRate, 0, 1},
-        {"ads.interstitialSeconds", &AdServiceSettings::interstitialSeconds, 0, 600},
-        {"ads.videoSeconds", &AdServiceSettings::videoSeconds, 0.1f, 600},
-        {"ads.skipAfterSeconds", &AdServiceSettings::skipAfterSeconds, 0, 600},
-    };
-    return e;
-}
-
 AdServiceSettings AdServiceSettings::current() {
-    auto& s = inEffect().ref();
-    if (!s) s = fromEnvironment();
-    return *s;
+    AdServiceSettings s;
+    for (const Declared& d : kDeclared) s.*d.member = d.setting->get();
+    return s;
 }
 
-void AdServiceSettings::setForRun(const AdServiceSettings& settings) { inEffect() = settings; }
+void AdServiceSettings::setForRun(const AdServiceSettings& settings) {
+    for (const Declared& d : kDeclared) {
+        const std::string why = Settings::overrideForRun(d.setting->name(), fmt::format("{}", settings.*d.member));
+        if (!why.empty()) Log::error("ads: " + d.setting->name() + " not held for the run: " + why);
+    }
+}
+
+void AdServiceSettings::declareSettings() {
+    for (const Declared& d : kDeclared) Settings::declare(*d.setting);
+}
 
 } // namespace citydrive

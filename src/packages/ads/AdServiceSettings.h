@@ -1,15 +1,9 @@
 #pragma once
 // How the house ad services behave: how long a load takes, how many requests get an ad, how
-// many fail, and how long the full-screen ads last. A test or a script makes an ad slow,
-// missing or failing by changing them; the services read them only through current().
-//
-// Each comes from the environment for a run (CITYDRIVE_ADS_LOADSECONDS and so on: the name in
-// capitals with '.' as '_'); a value that is not a number in its range is named in one log line
-// and its default used. setForRun() replaces them all for the rest of the run (tests).
-#include <optional>
-#include <string>
-#include <vector>
-
+// many fail, and how long the full-screen ads last. They are settings of the game
+// (settings.json, `--set ads.loadSeconds=0`, or CITYDRIVE_ADS_LOADSECONDS for a run; see
+// docs/settings.md), so that a test or a session can make an ad slow, missing or failing; the
+// services read them through current() only.
 namespace citydrive {
 
 struct AdServiceSettings {
@@ -30,16 +24,12 @@ struct AdServiceSettings {
     // nothing).
     float skipAfterSeconds = 5.0f;
 
-    struct Entry {
-        const char* name;
-        float AdServiceSettings::*member;
-        float lowest, highest;
-    };
-    // Every setting: its name, its member and its range.
-    static const std::vector<Entry>& entries();
-
+    // The values in effect.
     static AdServiceSettings current();
+    // Holds all of them at these values for the rest of the run (tests), as `--set` would.
     static void setForRun(const AdServiceSettings& settings);
+    // Declares the settings (the ads package's registration calls it).
+    static void declareSettings();
 };
 
 } // namespace citydrive
