@@ -1,17 +1,19 @@
 // The script language: every command is an entry of one table, checked when the script is read;
 // the commands that say where things are and what the player hears and feels.
-#include <gmock/gmock.h>
+#include "driver/demo/Narrator.h"
+#include "driver/script/Script.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/prefs/Prefs.h"
+#include "game/state/SavedKeys.h"
+#include "packages/vibration/Vibration.h"
+#include "support/TestWorld.h"
 
 #include <cstdio>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <sstream>
-
-#include "driver/demo/Narrator.h"
-#include "driver/script/Script.h"
-#include "engine/World.h"
-#include "engine/audio/AudioSource.h"
-#include "packages/vibration/Vibration.h"
-#include "support/TestWorld.h"
 
 namespace citydrive::test {
 namespace {
@@ -236,6 +238,33 @@ TEST_F(ScriptLanguageTest, SayPrintsItsTextWithTheGameClockAmongTheNarratorsLine
                               "[01:01] The demo answers the phone\n");
     World::reset(); // the narrator goes before its output
     EXPECT_EQ(Narrator::current(), nullptr);
+    std::fclose(told);
+}
+
+// "Time has run out!" is logged by a mission's clock and by the ads' countdown alike: only a lose
+// window opening loses the mission; the money a finished video pays is neither bonus nor reward.
+TEST_F(ScriptLanguageTest, TheNarratorTellsALostMissionFromTheAdsCountdownAndAVideosPay) {
+    loadSceneText(R"({"objects": [{"name": "Canvas", "children": [
+        {"name": "Level3LoseWindow", "active": false}]}]})");
+    std::FILE* told = std::tmpfile();
+    Narrator& narrator = Narrator::begin(told);
+    step(1);
+    Log::info("Time has run out!");
+    Log::warning("you got reward.");
+    Prefs::setInt(keys::ToatlMoney, Prefs::getInt(keys::ToatlMoney, 0) + 200);
+    step(1);
+    EXPECT_FALSE(narrator.tally().timeRanOut);
+    EXPECT_EQ(narrator.tally().bonuses, 0);
+    Log::info("Time has run out!");
+    at("/Canvas/Level3LoseWindow")->setActive(true);
+    step(1);
+    EXPECT_TRUE(narrator.tally().timeRanOut);
+    EXPECT_EQ(readBack(told), "[00:00] Screen: Fixture\n"
+                              "[00:00] The ads' countdown is over: a video is due\n"
+                              "[00:00] A video watched to its end: +200, money 200\n"
+                              "[00:00] Window \"Level3LoseWindow\"\n"
+                              "[00:00] The time has run out: the mission is lost\n");
+    World::reset();
     std::fclose(told);
 }
 

@@ -79,6 +79,11 @@ TEST(Demo, NarratesStoryMissionOneAndEndsWithItsSummary) {
         "] Window \"LevelCompleteWindow\": Level 1 Complete · MONEY 500$",
         "] Reward: +500, money ",
         "] The story moves on to mission 2",
+        // The ads' countdown runs out at 150 s of play and a video plays to its end: no lost
+        // mission, and its pay is not counted as a bonus.
+        "] Window \"AdsNotice\": Ads In 05",
+        "] The ads' countdown is over: a video is due",
+        "] A video watched to its end: +200",
     };
     std::size_t at = 0;
     for (const char* expected : story) {

@@ -1,9 +1,5 @@
 #include "driver/demo/Narrator.h"
 
-#include <cmath>
-
-#include <fmt/format.h>
-
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -11,6 +7,9 @@
 #include "engine/World.h"
 #include "engine/prefs/Prefs.h"
 #include "game/state/SavedKeys.h"
+
+#include <cmath>
+#include <fmt/format.h>
 
 namespace citydrive {
 namespace {
@@ -22,8 +21,13 @@ constexpr std::string_view kClock = "MissionClock";
 constexpr std::string_view kBonusCountUp = "CheckPointMoney";
 // The windows that end a run: a story mission's completion, the race's ranking.
 constexpr std::string_view kCompletionWindows[] = {"LevelCompleteWindow", "RankingWindow"};
-// The game's notes in its log that a watcher would mention.
+// A mission's lose window ("Level3LoseWindow"): its clock ran out.
+constexpr std::string_view kLoseWindowEnding = "LoseWindow";
+// The game's note in its log when a clock runs out: a mission's (its lose window opens in the
+// same frame) or the ads' countdown (a video of the ad service is due).
 constexpr std::string_view kTimeRanOut = "Time has run out!";
+// The ad service's note when a video was watched to its end and pays.
+constexpr std::string_view kVideoPaid = "you got reward.";
 
 constexpr std::size_t kLongestWords = 110;
 
@@ -51,8 +55,10 @@ std::string squeezed(std::string_view text) {
 void collectWords(const GameObject& g, std::string& out) {
     if (!g.activeInHierarchy() || out.size() > kLongestWords) return;
     std::string words;
-    if (const auto* t = g.getComponent<Text>()) words = squeezed(t->text);
-    else if (const auto* r = g.getComponent<RichText>()) words = squeezed(r->plainText());
+    if (const auto* t = g.getComponent<Text>())
+        words = squeezed(t->text);
+    else if (const auto* r = g.getComponent<RichText>())
+        words = squeezed(r->plainText());
     if (!words.empty()) out += (out.empty() ? "" : " · ") + words;
     for (std::size_t i = 0; i < g.transform().childCount(); ++i)
         collectWords(g.transform().child(i)->gameObject(), out);
@@ -81,10 +87,8 @@ Narrator* Narrator::current() { return g_current; }
 void Narrator::awake() {
     g_current = this;
     Log::setListener([this](LogLevel, std::string_view line) {
-        if (line == kTimeRanOut) {
-            tally_.timeRanOut = true;
-            say("The time has run out: the mission is lost");
-        }
+        if (line == kTimeRanOut) heardTimeRanOut_ = true;
+        if (line == kVideoPaid) heardVideoPaid_ = true;
     });
 }
 
@@ -109,9 +113,13 @@ void Narrator::lateUpdate() {
         story_ = Prefs::getInt(keys::WhichLevel, 0);
     }
     completedThisFrame_ = false;
+    lostThisFrame_ = false;
     watchScreen();
     watchCounter();
     watchWindows();
+    // The log line without a lose window is the ads' countdown ending, not a lost mission.
+    if (heardTimeRanOut_ && !lostThisFrame_) say("The ads' countdown is over: a video is due");
+    heardTimeRanOut_ = false;
     watchMoney();
     watchStory();
 }
@@ -142,6 +150,10 @@ void Narrator::watchWindows() {
         if (!opened || name == kCounter || name == kClock || name == kBonusCountUp) continue;
         const std::string words = wordsOf(child);
         say(words.empty() ? fmt::format("Window \"{}\"", name) : fmt::format("Window \"{}\": {}", name, words));
+        if (name.size() > kLoseWindowEnding.size() && name.ends_with(kLoseWindowEnding)) {
+            lostThisFrame_ = tally_.timeRanOut = true;
+            say("The time has run out: the mission is lost");
+        }
         for (std::string_view done : kCompletionWindows) {
             if (name != done) continue;
             completedThisFrame_ = true;
@@ -182,10 +194,15 @@ void Narrator::watchCounter() {
 
 void Narrator::watchMoney() {
     const int money = Prefs::getInt(keys::ToatlMoney, 0);
+    // The video pays in the frame it logs its line.
+    const bool videoPaid = heardVideoPaid_;
+    heardVideoPaid_ = false;
     if (money == tally_.money) return;
     const int change = money - tally_.money;
     tally_.money = money;
-    if (completedThisFrame_ && change > 0) {
+    if (videoPaid && change > 0) {
+        say(fmt::format("A video watched to its end: +{}, money {}", change, money));
+    } else if (completedThisFrame_ && change > 0) {
         tally_.reward += change;
         say(fmt::format("Reward: +{}, money {}", change, money));
     } else if (change > 0) {
@@ -201,9 +218,12 @@ void Narrator::watchStory() {
     if (story == story_) return;
     const int before = story_;
     story_ = story;
-    if (story > 10) say("The story is done: all ten missions");
-    else if (before == 0) say(fmt::format("The story begins with mission {}", story));
-    else say(fmt::format("The story moves on to mission {}", story));
+    if (story > 10)
+        say("The story is done: all ten missions");
+    else if (before == 0)
+        say(fmt::format("The story begins with mission {}", story));
+    else
+        say(fmt::format("The story moves on to mission {}", story));
 }
 
 } // namespace citydrive

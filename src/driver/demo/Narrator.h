@@ -4,20 +4,22 @@
 // with its words, a mission's counter and clock at each checkpoint, the money as it moves
 // (bonuses, then the reward), the story moving on, and the game's own notes from its log (the
 // time running out). It only looks: it reads the scene, the saved progress and the game log
-// and changes nothing. The demo (DemoSession.h) prints it, with its script's `say` lines in
-// between.
+// and changes nothing. A mission is lost when its lose window opens; the same log line
+// without one is the ads' countdown ending. Money that comes with the ad service's "you got
+// reward." is a video's pay, neither bonus nor reward. The demo (DemoSession.h) prints it, with
+// its script's `say` lines in between.
 //
 // It watches the interface of the active scene's "Canvas": every child that opens is a window,
 // except the pieces of the driving screen it reads instead: the checkpoint counter ("Count"),
 // the mission clock ("MissionClock") and the bonus count-up ("CheckPointMoney").
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/ui/Text.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
-
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/ui/Text.h"
 
 namespace citydrive {
 
@@ -68,6 +70,9 @@ private:
     Ref<RichText> clock_;
     std::string counterText_;
     bool completedThisFrame_ = false;
+    bool lostThisFrame_ = false;
+    bool heardTimeRanOut_ = false; // "Time has run out!" logged since the last look
+    bool heardVideoPaid_ = false;  // "you got reward." logged since the last look
     int story_ = -1;
     bool started_ = false;
     Tally tally_;
