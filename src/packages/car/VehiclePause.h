@@ -27,7 +27,12 @@ public:
 
     Rigidbody* body() const { return body_.get(); }
     VehicleController* vehicle() const { return vehicle_.get(); }
-    void togglePause() { pause = !pause; }
+    // The pause button's operation, as the key: ignored while the component does not run (its
+    // car hidden or the pause switched off), so that a button reaching every car of a scene
+    // flips only the one in play.
+    void togglePause() {
+        if (isActiveAndEnabled()) pause = !pause;
+    }
 
     static void describe(TypeBuilder<VehiclePause>& t);
 

@@ -1,6 +1,6 @@
 // The car's pause: it freezes the car, swaps the play interface for the pause windows and asks
 // for an interstitial every time; unpausing gives the car back its velocity and spin.
-#include <gmock/gmock.h>
+#include "game/ads/RigidbodyPause.h"
 
 #include "AdScene.h"
 #include "engine/Input.h"
@@ -8,9 +8,10 @@
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
-#include "game/ads/RigidbodyPause.h"
 #include "packages/ads/HouseAdView.h"
 #include "packages/car/VehicleController.h"
+
+#include <gmock/gmock.h>
 
 using namespace citydrive;
 using namespace citydrive::test;
@@ -23,7 +24,8 @@ const std::string kLinks = R"("pauseWindow": "/Canvas/PauseWindow", "pauseWindow
 // A body in the air with nothing to slow it: the velocity it gets back is exactly its own.
 const std::string kFloatingBody = R"({"name": "Body", "position": [0, 50, 0], "components": [
     {"type": "Rigidbody", "useGravity": false, "drag": 0, "angularDrag": 0}, {"type": "BoxCollider"},
-    {"type": "RigidbodyPause", )" + kLinks + "}]}";
+    {"type": "RigidbodyPause", )" +
+                                  kLinks + "}]}";
 
 const std::string kCarOnGround = R"({"name": "Ground", "components": [{"type": "BoxCollider", "size": [400, 1, 400],
     "center": [0, -0.5, 0]}]},
@@ -131,10 +133,13 @@ TEST_F(CarPause, WithoutItsAdManagerOrWindowsItStillFreezesAndRestoresTheCar) {
         bool ad;
     };
     const Case cases[] = {
-        {"no ad manager", R"("pauseWindow": "/Canvas/PauseWindow", "pauseWindow2": "/Canvas/PauseShade",
+        {"no ad manager",
+         R"("pauseWindow": "/Canvas/PauseWindow", "pauseWindow2": "/Canvas/PauseShade",
              "GameController": "/Canvas/GameControls", "GameUi": "/Canvas/DriveUi")",
-         {"RigidbodyPause on /Body: admob is not set"}, false},
-        {"no windows", R"("admob": "/AdMob#AdMobManager")",
+         {"RigidbodyPause on /Body: admob is not set"},
+         false},
+        {"no windows",
+         R"("admob": "/AdMob#AdMobManager")",
          {"RigidbodyPause on /Body: pauseWindow is not set", "RigidbodyPause on /Body: GameController is not set",
           "RigidbodyPause on /Body: GameUi is not set", "RigidbodyPause on /Body: pauseWindow2 is not set"},
          true},
@@ -143,7 +148,8 @@ TEST_F(CarPause, WithoutItsAdManagerOrWindowsItStillFreezesAndRestoresTheCar) {
         SCOPED_TRACE(c.what);
         loadAdScene(c.what, R"({"name": "Body", "position": [0, 50, 0], "components": [
             {"type": "Rigidbody", "useGravity": false, "drag": 0}, {"type": "BoxCollider"},
-            {"type": "RigidbodyPause", )" + c.links + "}]}");
+            {"type": "RigidbodyPause", )" +
+                                c.links + "}]}");
         Rigidbody& body = bodyOf("/Body");
         body.setVelocity({0, 0, 5});
         step(1);
@@ -159,6 +165,20 @@ TEST_F(CarPause, WithoutItsAdManagerOrWindowsItStillFreezesAndRestoresTheCar) {
         step(1);
         EXPECT_NEAR(body.velocity().z, 5, 1e-3);
     }
+}
+
+// A button that reaches the pause of every car in a scene flips only the car in play.
+TEST_F(CarPause, TheButtonsOperationIsIgnoredByTheHiddenCarAsItsKeyIs) {
+    loadAdScene("Ads", kFloatingBody);
+    RigidbodyPause& pause = pauseOf("/Body");
+    at("/Body")->setActive(false);
+    pause.togglePause();
+    EXPECT_FALSE(pause.pause);
+    at("/Body")->setActive(true);
+    step(5);
+    EXPECT_FALSE(pause.m_pausedState);
+    pause.togglePause();
+    untilPaused(pause, true);
 }
 
 TEST_F(CarPause, FlippingThePauseTwiceBetweenTwoPhysicsStepsChangesNothing) {
