@@ -1,6 +1,7 @@
 // End to end through the game binary: the city's ads played headless (the video offer, a
-// skipped video, the pause's interstitial, the timed video), and the ad services' settings
-// given for a run through the environment: no video filled, and a malformed value.
+// skipped video, the pause's interstitial, the timed video, the offer panels' videos that
+// unlock the dog and the motorbike), and the ad services' settings given for a run through
+// the environment: no video filled, and a malformed value.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +25,12 @@ std::string tail(const std::string& s) { return s.substr(s.size() > 3000 ? s.siz
 TEST(AdsRunTest, TheCitysAdsPayForVideosWatchedToTheEndAndCoverThePausedCar) {
     TempDir data;
     const RunResult r = play(data, {}, {"--script", std::string(CITYDRIVE_TEST_FIXTURES) + "/scripts/ads_city.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.err << "\n" << tail(r.out);
+}
+
+TEST(AdsRunTest, TheOfferPanelsVideosPlayTheDogUntilTheHeroIsBackAndMountTheMotorbikeForARide) {
+    TempDir data;
+    const RunResult r = play(data, {}, {"--script", std::string(CITYDRIVE_TEST_FIXTURES) + "/scripts/ads_unlocks.txt"});
     EXPECT_EQ(r.exitCode, 0) << r.err << "\n" << tail(r.out);
 }
 

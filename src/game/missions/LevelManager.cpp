@@ -214,6 +214,11 @@ void showObject(const Ref<GameObject>& o, bool shown) {
 
 // Hands on-foot control to (`on`) or away from a character. Away: its mover, control and
 // sound off, its body kinematic and its "Forward" at 0, so it stands where it was left.
+bool controlled(const GameObject* character) {
+    const auto* control = character ? character->getComponent<ThirdPersonUserControl>() : nullptr;
+    return control && control->enabled();
+}
+
 void setControlled(GameObject* character, bool on) {
     if (!character) return;
     auto* mover = character->getComponent<ThirdPersonCharacter>();
@@ -244,6 +249,8 @@ void LevelManager::SwapHeroToDog() {
     GameObject* hero = heroObject.get();
     // In a vehicle the hero is hidden: the unlock waits until he is on foot again.
     if (hero && !hero->activeSelf()) return;
+    // Already the dog: a second paid swap waits for this one to end (each payout is one swap).
+    if (controlled(dogObject.get())) return;
     for (const auto& b : actionButtonForPlayer) showObject(b, false);
     showObject(DogBuyPanel, false);
     showObject(dogToPlayerButton, true);
@@ -263,7 +270,8 @@ void LevelManager::SwapHeroToDog() {
 }
 
 void LevelManager::SwapDogToHero() {
-    AdMobManager::dogController = false;
+    // A paid swap still waiting is kept, not cleared: two payouts give two swaps, the second as
+    // soon as the first ends.
     for (const auto& b : actionButtonForPlayer) showObject(b, true);
     showObject(dogToPlayerButton, false);
     showObject(playerToDogButton, true);

@@ -9,9 +9,11 @@
 // (AdMobManager::dogController) swaps to the dog and is used up; the button "SwapManToDog"
 // shows the dog offer panel; "SwapDogToMan" swaps back. The character left behind stays where
 // it stood, kinematic, with its "Forward" at 0. A swap to the dog waits while the hero is in a
-// vehicle, and hides the hero's sit buttons. A controller with neither character set (the
-// story start point's, when the swap lives on another one) does no swapping, and one with
-// characters that is not on a start point (no trigger) sets up no story when its scene starts.
+// vehicle or while the dog is already played (two payouts give two swaps, the second when
+// the first ends: the swap back keeps a waiting unlock), and hides the hero's sit buttons. A
+// controller with neither character set (the story start point's, when the swap lives on
+// another one) does no swapping, and one with characters that is not on a start point (no
+// trigger) sets up no story when its scene starts.
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/audio/AudioSource.h"

@@ -185,6 +185,8 @@ Routine CarSittingSystem::CameraHandBack() {
 
 void CarSittingSystem::SitBikeButton() {
     if (!AdMobManager::bikeController) return;
+    // Already riding: a second paid ride waits for this one to end (each payout is one ride).
+    if (onMotorbike()) return;
     // A ride paid for while on the bicycle waits until the hero is off it.
     if (onBicycle()) return;
     if (inCar()) {

@@ -8,7 +8,8 @@
 //                 saved value is outside the list), and the car input gate closed: the City
 //                 always starts on foot.
 //   every frame   key O leaves the car (not while on a bike); a raised motorbike unlock mounts
-//                 the motorbike (out of the car first; while on the bicycle it waits).
+//                 the motorbike (out of the car first; while on the bicycle, or already on
+//                 the motorbike, it waits: two payouts give two rides).
 //   SitButton / SitOutButton           into and out of the car (the camera hands back to the
 //                                      on-foot rig one second after leaving; getting back in
 //                                      before then cancels that hand-back, and a swap to the

@@ -6,7 +6,6 @@
 #include "game/vehicles/CarSittingSystem.h"
 #include "game/vehicles/CityVehicleManager.h"
 #include "game/vehicles/Input_Manager.h"
-#include "game/vehicles/UnlockStandIn.h"
 
 namespace citydrive {
 
@@ -16,7 +15,6 @@ void registerVehicleTypes() {
     TypeRegistry::add<CarRotation>();
     TypeRegistry::add<CityVehicleManager>();
     TypeRegistry::add<CarSittingSystem>();
-    TypeRegistry::add<UnlockStandIn>();
 }
 
 } // namespace citydrive

@@ -16,6 +16,7 @@
 #include "game/ads/AdMobManager.h"
 #include "game/ads/RigidbodyPause.h"
 #include "game/missions/LevelTimer.h"
+#include "game/vehicles/CarSittingSystem.h"
 #include "packages/ads/AdServiceSettings.h"
 #include "packages/ads/HouseAdView.h"
 #include "packages/car/VehicleController.h"
@@ -40,6 +41,11 @@ protected:
         GameObject* g = at(path);
         ASSERT_TRUE(g && g->activeInHierarchy()) << path;
         ASSERT_TRUE(g->getComponent<Button>()->click()) << path;
+        step(1);
+    }
+    // The City starts on foot: the hero gets into the chosen car as its sit button would do.
+    static void getIntoTheCar() {
+        at("/Vehicles")->getComponent<CarSittingSystem>()->SitButton();
         step(1);
     }
     static HouseAdView* shownAd() {
@@ -86,18 +92,22 @@ TEST_F(SceneAds, EachSceneWithAdsHasItsOwnAdUnitsAndFormAndOneBannerShowsThrough
 
 TEST_F(SceneAds, TheCitysPauseFreezesTheCarAndTheWholeGameUnderAnInterstitialAndResumeBringsItBack) {
     Prefs::setInt("Mode", 3);
+    // The garage's third car: the pause button reaches the chosen car, whichever it is.
+    Prefs::setInt("CarSelected", 2);
     loadScene("City");
+    getIntoTheCar();
     Input::setAxisOverride("Vertical", 1);
     stepSeconds(3);
     Input::clearAxisOverride("Vertical");
-    auto& car = *at("/PlayerCar")->getComponent<Rigidbody>();
+    auto& car = *at("/PlayerCar2")->getComponent<Rigidbody>();
     const float speed = glm::length(car.velocity());
     ASSERT_GT(speed, 3.0f) << "the car drives";
 
     click("/Canvas/DriveUi/PauseButton");
     step(2);
-    auto& pause = *at("/PlayerCar")->getComponent<RigidbodyPause>();
+    auto& pause = *at("/PlayerCar2")->getComponent<RigidbodyPause>();
     ASSERT_TRUE(pause.m_pausedState);
+    EXPECT_FALSE(at("/PlayerCar")->getComponent<RigidbodyPause>()->pause) << "a hidden car's pause ignores the button";
     EXPECT_TRUE(shown("/Canvas/PauseWindow"));
     EXPECT_TRUE(shown("/Canvas/PauseShade"));
     EXPECT_FALSE(shown("/Canvas/DriveUi"));
@@ -105,10 +115,10 @@ TEST_F(SceneAds, TheCitysPauseFreezesTheCarAndTheWholeGameUnderAnInterstitialAnd
     ASSERT_NE(shownAd(), nullptr);
     EXPECT_TRUE(Time::gameTimePaused());
     EXPECT_TRUE(AudioListener::paused()) << "the game is muted under the ad";
-    const Vec3 at0 = at("/PlayerCar")->transform().position();
+    const Vec3 at0 = at("/PlayerCar2")->transform().position();
     const double time0 = Time::time();
     for (int i = 0; i < 120; ++i) step(1);
-    EXPECT_EQ(at("/PlayerCar")->transform().position(), at0);
+    EXPECT_EQ(at("/PlayerCar2")->transform().position(), at0);
     EXPECT_EQ(Time::time(), time0);
     untilAdCloses();
     EXPECT_FALSE(AudioListener::paused());
@@ -154,6 +164,7 @@ TEST_F(SceneAds, TheCitysVideoOfferPays200ForAVideoWatchedToItsEnd) {
     Prefs::setInt("Mode", 3);
     Prefs::setInt("ToatlMoney", 40);
     loadScene("City");
+    getIntoTheCar();
     click("/Canvas/DriveUi/VideoOffer");
     ASSERT_NE(shownAd(), nullptr);
     untilAdCloses();

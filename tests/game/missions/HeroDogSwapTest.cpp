@@ -1,6 +1,7 @@
 // The hero and dog swap on the real City: the dog button only opens the offer panel, a paid-out
 // unlock swaps on the next frame and is used up, the swap back is free, the one left behind
-// stands frozen, and an unlock that comes while the hero is in a vehicle waits for him.
+// stands frozen, an unlock that comes while the hero is in a vehicle waits for him, and two
+// payouts give two swaps.
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
@@ -124,6 +125,27 @@ TEST_F(HeroDogSwap, AnUnlockWhileTheHeroDrivesWaitsForHimOnFootAndTheDogShowsNoS
     EXPECT_FALSE(shown("/Canvas/PlayerControls/SitCarButton"));
     stepSeconds(1.2); // the car camera's hand-back
     EXPECT_EQ(mainCamera(), "/DogCamera/Pivot/Arm/Camera");
+}
+
+// Two payouts before the swap runs are two swaps: the second waits while the dog is played
+// (the swap back keeps it) and comes once the hero is back.
+TEST_F(HeroDogSwap, TwoPayoutsGiveTwoDogSwapsTheSecondOnceTheFirstHasEnded) {
+    loadScene("City");
+    step(10);
+    AdMobManager::dogController = true;
+    AdMobManager::dogController = true;
+    step(1);
+    EXPECT_TRUE(controlled(dog()));
+    step(10);
+    EXPECT_EQ(AdMobManager::dogController.waiting(), 1) << "not used up by the dog already played";
+    pressButton("SwapDogToMan");
+    EXPECT_TRUE(controlled(hero()));
+    step(1);
+    EXPECT_TRUE(controlled(dog())) << "the second paid swap";
+    EXPECT_FALSE(AdMobManager::dogController);
+    pressButton("SwapDogToMan");
+    step(10);
+    EXPECT_TRUE(controlled(hero())) << "no third swap without a third payout";
 }
 
 } // namespace

@@ -281,6 +281,26 @@ TEST_F(VehicleEntry, AMotorbikeUnlockInTheCarGetsTheHeroOutFirstAndOnTheBicycleW
     EXPECT_EQ(liveMainCameras(), 1);
 }
 
+// Two payouts before the mount runs are two rides: the second waits while the first goes on.
+TEST_F(VehicleEntry, TwoMotorbikePayoutsGiveTwoRidesTheSecondOnceTheFirstHasEnded) {
+    loadCity();
+    AdMobManager::bikeController = true;
+    AdMobManager::bikeController = true;
+    step(1);
+    EXPECT_EQ(mainCamera(), "/MotorbikeCamera");
+    step(10);
+    EXPECT_EQ(AdMobManager::bikeController.waiting(), 1) << "not used up by the ride under way";
+    system().GetOffBike();
+    EXPECT_TRUE(shown("/ThirdPersonControllerOwn"));
+    step(1);
+    EXPECT_FALSE(shown("/ThirdPersonControllerOwn")) << "the second paid ride";
+    EXPECT_EQ(mainCamera(), "/MotorbikeCamera");
+    EXPECT_FALSE(AdMobManager::bikeController);
+    system().GetOffBike();
+    step(10);
+    EXPECT_TRUE(shown("/ThirdPersonControllerOwn")) << "no third ride without a third payout";
+}
+
 TEST_F(VehicleEntry, TheBicycleIsRiddenUnderItsCameraAndLeftStandingWithItsZoneBack) {
     loadCity();
     GameObject* bicycle = at("/Bicycle");

@@ -13,12 +13,14 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import menus as UI  # noqa: E402  (the menus' widget helpers, shared by every screen)
 from menus import act, rect  # noqa: E402
 
+from .drive import CAR_NAMES  # noqa: E402
 from .world import o  # noqa: E402
 
 MANAGER = "/AdMob#AdMobManager"
 VIDEO_SERVICE = "/VideoAds#RewardedAdsScript"
-CAR = "/PlayerCar"
-CAR_PAUSE = CAR + "#RigidbodyPause"
+# Every garage car's pause: the button reaches the one in play (the others are hidden, and a
+# hidden car's pause ignores it).
+CAR_PAUSES = ["/" + name + "#RigidbodyPause" for name in CAR_NAMES]
 
 # The city's ad units at the mobile ads network, and its banner form: the full-width strip at
 # the bottom (the small banner at (2, 50) would cover the menu button).
@@ -45,7 +47,7 @@ def objects():
 
 
 def car_links():
-    """The overrides of the player's car's pause (a RigidbodyPause of the car template): its
+    """The overrides of a garage car's pause (a RigidbodyPause of the CityCar template): its
     windows, the driving interface it hides and the ad manager it asks for an interstitial."""
     return {"RigidbodyPause.pauseWindow": "/Canvas/PauseWindow", "RigidbodyPause.pauseWindow2": "/Canvas/PauseShade",
             "RigidbodyPause.GameController": "/Canvas/GameControls", "RigidbodyPause.GameUi": "/Canvas/DriveUi",
@@ -61,7 +63,7 @@ def notice():
 
 def pause_button():
     """PAUSE beside MENU: the car's pause key, pressed through its operation."""
-    return UI.button("PauseButton", "PAUSE", (0, 1), (280, -50), (160, 64), [act(CAR_PAUSE, "TogglePause")],
+    return UI.button("PauseButton", "PAUSE", (0, 1), (280, -50), (160, 64), [act(p, "TogglePause") for p in CAR_PAUSES],
                      UI.PANEL, 26, UI.WHITE)
 
 
@@ -79,7 +81,7 @@ def pause_windows():
     shade = UI.obj("PauseShade", [UI.stretch(), UI.image("#000000a0", "white", 0)], active=False)
     window = UI.obj("PauseWindow", [rect((0.5, 0.5), None, (0, 0), (520, 300)), UI.image("#16263dff", "rounded", 26)], [
         UI.label("Title", "PAUSED", (0.5, 1), (0, -70), (480, 70), 54, UI.ACCENT, 4, True),
-        UI.button("ResumeButton", "RESUME", (0.5, 0), (0, 80), (280, 90), [act(CAR_PAUSE, "TogglePause")],
+        UI.button("ResumeButton", "RESUME", (0.5, 0), (0, 80), (280, 90), [act(p, "TogglePause") for p in CAR_PAUSES],
                   UI.GREEN, 34, UI.WHITE),
     ], active=False)
     return [shade, window]

@@ -25,7 +25,9 @@ HERO_LAYER = 0
 
 SYSTEM = "/Vehicles#CarSittingSystem"
 SWAP = "/HeroSwap#LevelManager"
-STAND_IN = "/Vehicles#UnlockStandIn"
+# The city's ad manager: the offer panels' videos (1 the dog, 2 the motorbike) unlock through it.
+AD_MANAGER = "/AdMob#AdMobManager"
+DOG_VIDEO, BIKE_VIDEO = 1, 2
 
 PLAYER_UI = "/Canvas/PlayerControls"
 BIKE_UI = "/Canvas/BikeControls"
@@ -179,7 +181,7 @@ def system():
         "bicycleSitButton": PLAYER_UI + "/SitBicycleButton", "bicycleRider": "/Bicycle/Rider",
     }
     switcher = {"type": "CityVehicleManager", "vehicles": cars, "sharedCamera": "/MainCamera#VehicleCameraFollow"}
-    return o("Vehicles", [switcher, sitting, {"type": "UnlockStandIn"}])
+    return o("Vehicles", [switcher, sitting])
 
 
 def swap():
@@ -295,11 +297,13 @@ def bike_controls():
     ], active=False)
 
 
-def offer_panel(name, title, body, reward, extra=None):
+def offer_panel(name, title, body, video, extra=None):
+    """An offer: its WATCH VIDEO button asks the ad manager for the rewarded video `video`,
+    whose payout raises the unlock the swap or vehicle entry takes on the next frame."""
     kids = [
         UI.label("Title", title, (0.5, 1), (0, -56), (560, 60), 40, UI.ACCENT, 4, True),
         UI.label("Body", body, (0.5, 0.5), (0, 20), (560, 90), 26, WHITE),
-        UI.button("WatchButton", "WATCH VIDEO", (0.5, 0), (-120, 70), (240, 78), [act(STAND_IN, reward)],
+        UI.button("WatchButton", "WATCH VIDEO", (0.5, 0), (-120, 70), (240, 78), [act(AD_MANAGER, "showRewardVideo", video)],
                   UI.GREEN, 26, WHITE),
         UI.button("CloseButton", "CLOSE", (0.5, 0), (140, 70), (200, 78), [act("/Canvas/" + name, "SetActive", False)],
                   UI.RED, 26, WHITE),
@@ -316,8 +320,8 @@ def markers():
 
 def canvas_objects():
     return [fix_hero_button(player_controls()), bike_controls(),
-            offer_panel("BikeBuyPanel", "MOTORBIKE", "Watch a video to ride the motorbike once.", "RewardBike"),
-            offer_panel("DogBuyPanel", "PLAY THE DOG", "Watch a video to play your dog.", "RewardDog",
+            offer_panel("BikeBuyPanel", "MOTORBIKE", "Watch a video to ride the motorbike once.", BIKE_VIDEO),
+            offer_panel("DogBuyPanel", "PLAY THE DOG", "Watch a video to play your dog.", DOG_VIDEO,
                         [UI.button("BuyButton", "BUY", (1, 1), (-70, -50), (110, 56), [act(SWAP, "BuyDog")],
                                    UI.BLUE, 22, WHITE)]),
             ] + markers()
