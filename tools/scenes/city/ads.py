@@ -56,20 +56,22 @@ def car_links():
 
 def notice():
     """"Ads In 05": shown during the last five seconds before a timed video."""
-    return UI.obj("AdsNotice", [rect((0.5, 1), None, (0, -60), (300, 64)), UI.image("#0a1220d0", "rounded", 20, False)], [
+    # Under the mission counter and the jump label, above the road ahead.
+    return UI.obj("AdsNotice", [rect((0.5, 1), None, (0, -215), (300, 64)), UI.image("#0a1220d0", "rounded", 20, False)], [
         UI.obj("Time", [UI.stretch(), UI.text("Ads In 05", 34, UI.ACCENT, 4, True)]),
     ], active=False)
 
 
 def pause_button():
-    """PAUSE beside MENU: the car's pause key, pressed through its operation."""
-    return UI.button("PauseButton", "PAUSE", (0, 1), (280, -50), (160, 64), [act(p, "TogglePause") for p in CAR_PAUSES],
+    """PAUSE, the car's pause key pressed through its operation: in the left column of the
+    car's interface, under its upright button and distance from home."""
+    return UI.button("PauseButton", "PAUSE", (0, 1), (110, -380), (180, 60), [act(p, "TogglePause") for p in CAR_PAUSES],
                      UI.PANEL, 26, UI.WHITE)
 
 
 def video_offer():
-    """A video for 200 money (the second ad service's rewarded placement)."""
-    return UI.obj("VideoOffer", [rect((1, 1), None, (-120, -50), (200, 64)), UI.image(UI.GREEN),
+    """A video for 200 money (the second ad service's rewarded placement), under PAUSE."""
+    return UI.obj("VideoOffer", [rect((0, 1), None, (110, -452), (180, 60)), UI.image(UI.GREEN),
                                  {"type": "Button", "onClick": [act(VIDEO_SERVICE, "ShowRewardedVideo", 1)]}], [
         UI.obj("Label", [UI.stretch(), UI.text("\u25b6 +200", 28, UI.WHITE, 4, True)]),
     ])
