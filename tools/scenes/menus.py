@@ -215,9 +215,9 @@ def stat_panel(name, caption, value_name, value, anchor, pos, value_color=WHITE,
 # puts the small banner at (2, 50) from the top-left, else a full-width strip at the bottom.
 # The debug panel (`isDebug`) is off; a session switches it on with `ad-panel on`.
 AD_UNITS = {
-    "MainMenu": False,
+    "MainMenu": True,  # the top-left corner above the story panel is free
     "ModeSelection": False,
-    "Garage": True,  # the garage's buttons sit along the bottom
+    "Garage": False,  # the small banner would cover the distance panel at the top-left
 }
 
 

@@ -72,7 +72,7 @@ TEST_F(SceneAds, EachSceneWithAdsHasItsOwnAdUnitsAndFormAndOneBannerShowsThrough
         bool onTop;
     };
     const Case cases[] = {
-        {"MainMenu", false}, {"Garage", true}, {"ModeSelection", false}, {"City", false}, {"MainMenu", false}};
+        {"MainMenu", true}, {"Garage", false}, {"ModeSelection", false}, {"City", false}, {"MainMenu", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         loadScene(c.scene);
