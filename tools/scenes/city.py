@@ -57,6 +57,7 @@ def build():
     for module in (B, PR, T):
         temps.update(module.templates(p))
     temps.update(F.car_template(p))
+    AD.add_car_pause(temps["CityCar"])
     G.restyle(temps, p)
     objects = [
         W.ground(p),

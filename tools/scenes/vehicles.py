@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the vehicle templates (assets/templates/Car.json, CityCar.json, Motorbike.json,
-Bicycle.json): the car package's car, the game's car (the same with the game's pause), and the
-bike package's motorbike and bicycle with their riders.
+"""Writes the vehicle templates (assets/templates/Car.json, Motorbike.json, Bicycle.json):
+the car package's car, and the bike package's motorbike and bicycle with their riders.
 
 Every type, field and operation written is checked against the component types the built
 game registers (tools/scenes/registry.py; build the game first); nothing is written when one
@@ -51,16 +50,6 @@ def car():
         part("Cabin", (0, 1.15, -0.252), [{"type": "BoxCollider", "size": [1.53, 0.5, 2.1]}]),
         part("Body", (0, 0.18, 0), [mesh("car_body", (1.674, 1.22, 4.2), "#c71a14ff")]),
     ] + wheels, tag="car")
-
-
-def city_car():
-    """The car the player drives in the city: the car package's car with the game's own pause
-    (RigidbodyPause, which freezes it and asks for an interstitial); the scene links the pause's
-    windows and ad manager."""
-    c = car()
-    c["name"] = "CityCar"
-    c["components"].append({"type": "RigidbodyPause"})
-    return c
 
 
 # ---------------------------------------------------------------------------- bikes
@@ -199,8 +188,7 @@ def bicycle():
 
 def documents():
     """{path below the repository: document} of every file this generator writes."""
-    return {os.path.join("assets", "templates", t["name"] + ".json"): {"object": t}
-            for t in (car(), city_car(), motorbike(), bicycle())}
+    return {os.path.join("assets", "templates", t["name"] + ".json"): {"object": t} for t in (car(), motorbike(), bicycle())}
 
 
 def file_text(doc):

@@ -46,6 +46,12 @@ def objects():
     return [o("AdMob", [manager]), o("VideoAds", [service]), o("AdsTimer", [timer])]
 
 
+def add_car_pause(car):
+    """The City's car template gets the game's pause (RigidbodyPause: it freezes the car and asks
+    for an interstitial); car_links() gives each car its windows and ad manager."""
+    car["components"].append({"type": "RigidbodyPause"})
+
+
 def car_links():
     """The overrides of a garage car's pause (a RigidbodyPause of the CityCar template): its
     windows, the driving interface it hides and the ad manager it asks for an interstitial."""

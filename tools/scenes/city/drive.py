@@ -20,10 +20,10 @@ def cars():
     out = []
     for n, (name, colour, preset) in enumerate(CARS):
         # The upright reset and distance from home ride on a child (the template is the car
-        # package's car with only the game's pause added); off until the hero first gets in.
+        # package's and has no game component); off until the hero first gets in.
         rotation = o("Rotation", [{"type": "CarRotation", "enabled": False,
                                    "distance": "/Canvas/DriveUi/HomeDistance#RichText", "home": "/HomeArea"}])
-        out.append(inst("CityCar", name, CAR_START, [0, CAR_YAW, 0], {
+        out.append(inst("Car", name, CAR_START, [0, CAR_YAW, 0], {
             "Body/MeshRenderer.color": colour, "VehicleController.preset": preset,
             "VehicleEngineAudio.enabled": False}, children=[rotation], active=n == 0, tag="car"))
     return out
