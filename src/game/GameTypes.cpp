@@ -7,6 +7,7 @@
 #include "game/missions/MissionTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/props/PropTypes.h"
+#include "game/riding/RidingTypes.h"
 #include "game/vehicles/VehicleTypes.h"
 #include "packages/PackageTypes.h"
 
@@ -19,6 +20,7 @@ void registerGameTypes() {
     registerMissionTypes();
     registerGameCharacterTypes();
     registerVehicleTypes();
+    registerRidingTypes();
     registerProgressTypes();
     registerAdTypes();
     registerPropTypes();

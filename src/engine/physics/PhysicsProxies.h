@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 
 namespace citydrive {
+class Joint;
 class Rigidbody;
 class WheelCollider;
 } // namespace citydrive
@@ -128,8 +129,24 @@ struct BodyProxy {
     bool hasHome = false;
     bool outside = false; // left the bounds and not back inside yet (logged once)
     ObjectTag tag;
+    // Below another rigid body in the hierarchy (a figure's part on a bike): written back after
+    // the bodies above it, `depth` levels down, so that their write-back does not move it.
+    bool nested = false;
+    int depth = 0;
 
     bool kinematic() const { return built.isKinematic; }
+};
+
+struct JointProxy {
+    Joint* joint = nullptr;
+    std::uint32_t serial = 0;
+    bool dirty = true;                       // the constraint must be built (again)
+    std::unique_ptr<btTypedConstraint> constraint;
+    btRigidBody* builtA = nullptr;           // the Bullet bodies it was built between
+    btRigidBody* builtB = nullptr;
+    // The joint frame in the connected body's object frame (or the world's), taken once.
+    bool hasConnectedFrame = false;
+    btTransform connectedFrame = btTransform::getIdentity();
 };
 
 } // namespace citydrive::physics_detail

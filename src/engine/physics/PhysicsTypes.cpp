@@ -3,6 +3,7 @@
 #include "engine/TypeBuilder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -16,5 +17,8 @@ void registerPhysicsTypes() {
     TypeRegistry::add<CapsuleCollider>();
     TypeRegistry::add<MeshCollider>();
     TypeRegistry::add<WheelCollider>();
+    TypeRegistry::add<HingeJoint>();
+    TypeRegistry::add<ConeTwistJoint>();
+    TypeRegistry::add<FixedJoint>();
 }
 } // namespace citydrive

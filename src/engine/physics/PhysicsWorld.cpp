@@ -157,6 +157,10 @@ void PhysicsWorld::Impl::createWorld() {
 
 void PhysicsWorld::Impl::destroyWorld() {
     contacts.clear();
+    for (auto& j : joints) {
+        removeConstraint(*j);
+        j->dirty = true;
+    }
     for (auto& b : bodies) {
         if (b->body) world->removeRigidBody(b->body.get());
         b->body.reset();
@@ -205,6 +209,7 @@ void PhysicsWorld::Impl::detach(ColliderProxy& p) {
 
 void PhysicsWorld::Impl::removeBody(BodyProxy& b) {
     for (ColliderProxy* t : b.triggers) removeObject(t->object);
+    if (b.body) dropJointsOf(b.body.get());
     if (b.body) world->removeRigidBody(b.body.get());
     b.body.reset();
 }
@@ -244,12 +249,18 @@ void PhysicsWorld::Impl::flush() {
         anyDirty = true;
     }
     if (anyHomeless) rehome();
-    if (!anyDirty) return;
-    anyDirty = false;
-    for (auto& c : colliders)
-        if (c->dirty && !c->body) buildScenery(*c);
-    for (auto& b : bodies)
-        if (b->dirty) buildBody(*b);
+    if (anyDirty) {
+        anyDirty = false;
+        for (auto& c : colliders)
+            if (c->dirty && !c->body) buildScenery(*c);
+        for (auto& b : bodies)
+            if (b->dirty) buildBody(*b);
+    }
+    if (jointsDirty) {
+        jointsDirty = false;
+        for (auto& j : joints)
+            if (j->dirty) buildJoint(*j);
+    }
 }
 
 void PhysicsWorld::Impl::rehome() {
@@ -353,6 +364,14 @@ void PhysicsWorld::Impl::buildBody(BodyProxy& b) {
     b.built = settingsOf(rb);
     const bool kinematic = b.built.isKinematic;
     const Transform& t = rb.transform();
+    b.nested = false;
+    b.depth = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+        ++b.depth;
+        if (!b.nested)
+            for (const auto& c : p->gameObject().components())
+                if (auto* above = dynamic_cast<Rigidbody*>(c.get()); above && above->proxy()) b.nested = true;
+    }
     b.layer = rb.gameObject().layer();
     b.comOffset = btTransform(btQuaternion::getIdentity(), toBt(rb.centerOfMass));
     const btTransform bodyPose = poseOf(t) * b.comOffset;
@@ -468,6 +487,8 @@ void PhysicsWorld::Impl::buildBody(BodyProxy& b) {
         p->object = std::move(obj);
     }
     for (WheelProxy* w : b.wheels) updateWheelMount(*w);
+    // Joints waiting for this body (or dropped when its old Bullet body went) build now.
+    if (!joints.empty()) jointsDirty = true;
 }
 
 void PhysicsWorld::Impl::updateWheelMount(WheelProxy& w) {
@@ -735,6 +756,7 @@ void PhysicsWorld::Impl::simulate(float dt, bool full) {
             if (w.length2() > maxW * maxW) b->body->setAngularVelocity(w * (maxW / w.length()));
         }
         gatherContacts();
+        if (!joints.empty()) checkBrokenJoints();
     }
 }
 
@@ -852,10 +874,21 @@ void PhysicsWorld::Impl::takePart(BodyProxy& b) {
 }
 
 void PhysicsWorld::Impl::writeBack() {
+    // Bodies below other bodies go last, the highest first: writing a body's pose moves what
+    // hangs below it, and a body simulated on its own must end where the simulation put it.
+    std::vector<BodyProxy*> nested;
     for (BodyProxy* bp : stepping) {
-        BodyProxy& b = *bp;
+        if (bp->nested) nested.push_back(bp);
+        else writeBack(*bp);
+    }
+    std::stable_sort(nested.begin(), nested.end(), [](const BodyProxy* a, const BodyProxy* b) { return a->depth < b->depth; });
+    for (BodyProxy* b : nested) writeBack(*b);
+}
+
+void PhysicsWorld::Impl::writeBack(BodyProxy& b) {
+    {
         b.inStep = false;
-        if (!b.body) continue;
+        if (!b.body) return;
         b.slept = !b.body->isActive();
         const bool writes = b.kinematic() ? b.moving && b.moveWritesBack : (b.wasActive || b.body->isActive());
         if (writes && keepInside(b)) {
@@ -964,6 +997,8 @@ PhysicsStats PhysicsWorld::stats() const {
         if (!c->body && c->object) ++s.staticColliders;
     }
     s.wheels = impl_->wheels.size();
+    for (const auto& j : impl_->joints)
+        if (j->constraint) ++s.joints;
     s.touchingPairs = impl_->contacts.touchingCount();
     s.steps = impl_->steps;
     return s;

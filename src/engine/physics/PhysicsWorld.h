@@ -18,6 +18,7 @@
 namespace citydrive {
 
 class Collider;
+class Joint;
 class Rigidbody;
 class WheelCollider;
 
@@ -26,6 +27,7 @@ struct PhysicsStats {
     std::size_t staticColliders = 0; // colliders without a rigid body
     std::size_t triggers = 0;
     std::size_t wheels = 0;
+    std::size_t joints = 0;          // joints acting (built and not broken)
     std::size_t touchingPairs = 0;   // trigger and collision pairs after the last step
     long steps = 0;                  // fixed steps taken since the last rebuild
 };
@@ -61,6 +63,8 @@ public:
     void remove(Collider& collider);
     void add(WheelCollider& wheel);
     void remove(WheelCollider& wheel);
+    void add(Joint& joint);
+    void remove(Joint& joint);
     // Something about this body or collider changed that needs its shape or flags rebuilt.
     void markDirty(Rigidbody& body);
     void markDirty(Collider& collider);

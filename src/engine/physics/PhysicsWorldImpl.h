@@ -56,6 +56,7 @@ struct PhysicsWorld::Impl {
     using BodyProxy = physics_detail::BodyProxy;
     using ColliderProxy = physics_detail::ColliderProxy;
     using WheelProxy = physics_detail::WheelProxy;
+    using JointProxy = physics_detail::JointProxy;
 
     // Bullet, in the order it must be built (and torn down in reverse).
     std::unique_ptr<btDefaultCollisionConfiguration> config;
@@ -70,6 +71,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<std::unique_ptr<WheelProxy>> wheels;
+    std::vector<std::unique_ptr<JointProxy>> joints;
+    bool jointsDirty = false;  // some joint must be built (again)
     std::uint32_t nextSerial = 1;
     bool anyHomeless = false;  // some collider or wheel must find its body again
     bool anyDirty = false;     // something must be built
@@ -97,7 +100,7 @@ struct PhysicsWorld::Impl {
     void createWorld();
     void destroyWorld();
     void rebuildIfEmpty();
-    bool empty() const { return bodies.empty() && colliders.empty() && wheels.empty(); }
+    bool empty() const { return bodies.empty() && colliders.empty() && wheels.empty() && joints.empty(); }
 
     // Builds what joined or changed since the last call.
     void flush();
@@ -110,6 +113,12 @@ struct PhysicsWorld::Impl {
     void detach(ColliderProxy& p);
     void updateWheelMount(WheelProxy& w);
     void applyGravity(BodyProxy& b);
+    // Joints: built once both their bodies are; taken out before a body they hold is rebuilt.
+    void buildJoint(JointProxy& j);
+    void removeConstraint(JointProxy& j);
+    void dropJointsOf(const btRigidBody* body);
+    // Joints that broke in the last sub-step stop for good.
+    void checkBrokenJoints();
 
     // Transform sync (code moves into Bullet) and the step itself.
     void syncTransforms();
@@ -121,6 +130,7 @@ struct PhysicsWorld::Impl {
     void gatherContacts();
     void takePart(BodyProxy& b);
     void writeBack();
+    void writeBack(BodyProxy& b);
     // Brings a body that left the world bounds back; false when it did (nothing to write).
     bool keepInside(BodyProxy& b);
 

@@ -26,6 +26,7 @@ void ParticleSystem::play() {
         // One draw from the engine's generator per play keeps the game's own sequence
         // independent of how many particles fly.
         rng_ = static_cast<std::uint64_t>(Random::range(1, 0x7fffffff)) * 0x9E3779B97F4A7C15ull | 1;
+        seeded_ = true;
     }
     playing_ = true;
     wasPlayed_ = true;
@@ -35,6 +36,15 @@ void ParticleSystem::play() {
 }
 
 void ParticleSystem::stop() { playing_ = false; }
+
+void ParticleSystem::emit(int count) {
+    if (!seeded_) {
+        // The first puff seeds the system's own sequence, as play() does.
+        rng_ = static_cast<std::uint64_t>(Random::range(1, 0x7fffffff)) * 0x9E3779B97F4A7C15ull | 1;
+        seeded_ = true;
+    }
+    for (int i = 0; i < count; ++i) emitOne();
+}
 void ParticleSystem::clear() { particles_.clear(); }
 
 float ParticleSystem::nextRandom() {

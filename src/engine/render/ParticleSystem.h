@@ -42,6 +42,8 @@ public:
     void play();
     void stop();             // stops emitting; live particles fade out
     void clear();
+    // `count` particles at once from where the object is now, playing or not (a puff).
+    void emit(int count);
     bool isPlaying() const { return playing_; }
     const std::vector<Particle>& particles() const { return particles_; }
     // Size and colour of a particle at its age.
@@ -66,6 +68,7 @@ private:
     std::vector<Particle> particles_;
     bool playing_ = false;
     bool wasPlayed_ = false;
+    bool seeded_ = false;
     float emitDebt_ = 0;
     float playTime_ = 0;
     std::uint64_t rng_ = 0x9E3779B97F4A7C15ull;

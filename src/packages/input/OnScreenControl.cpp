@@ -44,6 +44,8 @@ void OnScreenControl::onDisable() {
 
 void OnScreenControl::update() { setHeld(pointerOn()); }
 
+bool OnScreenControl::anyShown() { return !live().empty(); }
+
 bool OnScreenControl::pointerOn() const {
     // Nothing presses the screen (most frames on the desktop): no rectangle to work out.
     if (!Input::getKey(KeyCode::Mouse0) && Input::touches().empty()) return false;

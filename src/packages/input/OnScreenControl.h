@@ -21,6 +21,8 @@ public:
     std::string button;
 
     bool held() const { return held_; }
+    // Whether any on-screen control is shown now (its pointer must stay free, not locked).
+    static bool anyShown();
 
     static void describe(TypeBuilder<OnScreenControl>& t);
 

@@ -1,0 +1,80 @@
+#include "game/riding/KeyBoardShortCuts.h"
+
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/TypeBuilder.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/riding/CrashController.h"
+#include "game/riding/RagdollManager.h"
+#include "packages/bike/BikeController.h"
+#include "packages/input/OnScreenControl.h"
+#include "packages/input/TouchInput.h"
+
+namespace citydrive {
+
+void KeyBoardShortCuts::start() {
+    TouchInput::setCursorLocked(false);
+    sceneName = SceneManager::activeSceneName();
+}
+
+void KeyBoardShortCuts::findParts() {
+    GameObject* b = currentBike.get();
+    if (b != foundFor_) {
+        // Another bike: none of the last one's parts may be used on it.
+        bikeRB = nullptr;
+        rbController = nullptr;
+        ragdollManager = nullptr;
+        crashScript = nullptr;
+        foundFor_ = b;
+    }
+    if (!b || crashScript) return;
+    TouchInput::setCursorLocked(!OnScreenControl::anyShown());
+    bikeRB = b->getComponent<Rigidbody>();
+    rbController = b->getComponent<BikeController>();
+    ragdollManager = b->getComponentInChildren<RagdollManager>(true);
+    crashScript = b->getComponent<CrashController>();
+}
+
+void KeyBoardShortCuts::update() {
+    findParts();
+    if (TouchInput::getKeyDown(KeyCode::R)) ReloadScene();
+    if (TouchInput::getKeyDown(KeyCode::F)) Recover();
+}
+
+void KeyBoardShortCuts::ReloadScene() { SceneManager::loadScene(sceneName); }
+
+void KeyBoardShortCuts::Recover() {
+    BikeController* controller = rbController.get();
+    if (!controller || !controller->crashed) return;
+    Rigidbody* rb = bikeRB.get();
+    Transform& t = controller->transform();
+    RagdollManager* rider = ragdollManager.get();
+    // Either way the stop that ends a crash must not read as a new one.
+    if (CrashController* crash = crashScript.get()) crash->clearSamples();
+    const Vec3 from = rider ? rider->transform().position() : t.position();
+    const Quat upright = math::fromEuler(Vec3(0, t.eulerAngles().y, 0));
+    const Vec3 to = from + Vec3(0, kLift, 0);
+    if (rb) {
+        rb->teleport(to, upright);
+        rb->setVelocity(Vec3(0));
+        rb->setAngularVelocity(Vec3(0));
+    } else {
+        t.setPositionAndRotation(to, upright);
+    }
+    if (rider) rider->resetRider = true;
+    controller->crashed = false;
+}
+
+void KeyBoardShortCuts::describe(TypeBuilder<KeyBoardShortCuts>& t) {
+    t.field("currentBike", &KeyBoardShortCuts::currentBike)
+        .field("bike", &KeyBoardShortCuts::bike)
+        .field("sceneName", &KeyBoardShortCuts::sceneName)
+        .field("bikeRB", &KeyBoardShortCuts::bikeRB)
+        .field("crashScript", &KeyBoardShortCuts::crashScript)
+        .field("rbController", &KeyBoardShortCuts::rbController)
+        .field("ragdollManager", &KeyBoardShortCuts::ragdollManager)
+        .op("Recover", &KeyBoardShortCuts::Recover)
+        .op("ReloadScene", &KeyBoardShortCuts::ReloadScene);
+}
+
+} // namespace citydrive

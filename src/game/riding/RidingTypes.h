@@ -1,0 +1,7 @@
+#pragma once
+
+namespace citydrive {
+// Registers the riding layer's components: lean, crash and ragdoll, recovery keys, skid marks,
+// bike selection, gauges and the key boost.
+void registerRidingTypes();
+} // namespace citydrive
