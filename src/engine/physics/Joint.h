@@ -10,16 +10,14 @@
 // and back, a collider added) holds the bodies in the pose they had when they were first
 // joined, not the pose they happen to be in.
 //
-// Breaking: a joint whose constraint force passes `breakForce` (newtons; infinity never) in a
-// step breaks for good: `broken()` turns true, it stops acting and logs one line. Disabling the
+// Breaking: a joint whose constraint force passes `breakForce` (newtons; 0, the default, never)
+// in a sub-step breaks for good: `broken()` turns true, it stops acting and logs one line. Disabling the
 // component takes the joint out of the world; enabling it puts it back (not a broken one).
 // `enableCollision` off (the default) lets the two joined bodies pass through each other, as
 // the parts of a figure that overlap at their joints must.
 //
 // Two kinematic bodies (a posed figure) are joined as well; the joint only acts once one of
 // them is simulated.
-#include <limits>
-
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -49,7 +47,7 @@ public:
     Vec3 anchor{0, 0, 0};
     Vec3 axis{1, 0, 0};
     Vec3 secondaryAxis{0, 1, 0};     // fixes the joint frame's turn about `axis`
-    float breakForce = std::numeric_limits<float>::infinity();
+    float breakForce = 0; // N; 0: unbreakable
     bool enableCollision = false;
 
     ~Joint() override;

@@ -40,7 +40,7 @@ btTransform jointFrame(const Joint& j, bool hinge) {
     const Vec3 c = glm::cross(a, s);
     btMatrix3x3 basis;
     if (hinge) // columns X = s, Y = axis x s, Z = axis
-        basis.setValue(s.x, -c.x, a.x, s.y, -c.y, a.y, s.z, -c.z, a.z);
+        basis.setValue(s.x, c.x, a.x, s.y, c.y, a.y, s.z, c.z, a.z);
     else       // columns X = axis, Y = s, Z = axis x s
         basis.setValue(a.x, s.x, c.x, a.y, s.y, c.y, a.z, s.z, c.z);
     return btTransform(basis, toBt(t.transformPoint(j.anchor)));
@@ -112,10 +112,10 @@ void PhysicsWorld::Impl::buildJoint(JointProxy& j) {
         c = std::make_unique<btFixedConstraint>(bodyA, bodyB, frameA, frameB);
         break;
     }
-    if (std::isfinite(joint.breakForce)) {
+    if (joint.breakForce > 0 && std::isfinite(joint.breakForce)) {
         // Bullet compares the impulse of one sub-step.
         const float h = Time::kFixedStep / static_cast<float>(PhysicsWorld::kSubSteps);
-        c->setBreakingImpulseThreshold(std::max(0.0f, joint.breakForce) * h);
+        c->setBreakingImpulseThreshold(joint.breakForce * h);
     }
     world->addConstraint(c.get(), !joint.enableCollision);
     bodyA.activate(true);
