@@ -54,38 +54,87 @@ def car():
 
 # ---------------------------------------------------------------------------- bikes
 
-def limb(upper, lower, side, position, length, lower_length, width, color, end, end_mesh, end_size, end_color, aims):
+# The rider's ragdoll: each segment a kinematic body with a trigger collider while he rides
+# (RagdollManager turns them simulated and solid on a crash), tied to the segment above by a
+# joint whose limits are taken from the pose built here (limbs hanging straight).
+PART_MASS = {"Hips": 12, "Spine": 20, "UpperArm": 2.5, "Forearm": 2, "Thigh": 7, "Shin": 4}
+
+
+def ragdoll_body(kind, joint=None):
+    comps = [{"type": "Rigidbody", "mass": PART_MASS[kind], "isKinematic": True, "angularDrag": 0.8, "drag": 0.05}]
+    if joint:
+        comps.append(joint)
+    return comps
+
+
+def cone(axis, swing, twist, connected):
+    return {"type": "ConeTwistJoint", "connectedBody": connected, "axis": list(axis), "secondaryAxis": [0, 0, 1],
+            "swingSpan1": swing, "swingSpan2": swing, "twistSpan": twist}
+
+
+def hinge(lo, hi, connected):
+    return {"type": "HingeJoint", "connectedBody": connected, "axis": [1, 0, 0], "secondaryAxis": [0, 1, 0],
+            "useLimits": True, "minAngle": lo, "maxAngle": hi}
+
+
+def crash_part(collider):
+    """A collider of the rider's figure that crashes the bike when it touches anything."""
+    collider = dict(collider, isTrigger=True)
+    return [collider, {"type": "TriggerToCollider"}]
+
+
+def capsule(width, height):
+    return {"type": "CapsuleCollider", "radius": round(width / 2, 4), "height": round(height, 4)}
+
+
+def limb(upper, lower, side, position, length, lower_length, width, color, end, end_mesh, end_size, end_color, aims,
+         upper_joint, bend):
     """An upper limb holding its lower limb and its end (hand or foot), each a capsule hung
-    from its joint; an IK chain turns them towards the bike's `aims` = (target, pole) points."""
+    from its joint; an IK chain turns them towards the bike's `aims` = (target, pole) points.
+    Each segment is a ragdoll body: the upper one on a cone-twist joint to `upper_joint`'s
+    body, the lower one on a hinge bending within `bend` (degrees)."""
     lower_width = width * 0.9
     lower_name = lower + side
     target, pole = aims
+    kind_u, kind_l = upper, lower
+    end_collider = ({"type": "SphereCollider", "radius": end_size[0] / 2} if end_mesh == "sphere"
+                    else {"type": "BoxCollider", "size": list(end_size)})
     return part(upper + side, position, [
         {"type": "IKChain", "lower": lower_name, "end": lower_name + "/" + end + side, "target": target + side,
-         "pole": pole + side}], [
-        part("Mesh", (0, -length / 2, 0), [mesh("capsule", (width, length + width, width), color)]),
-        part(lower_name, (0, -length, 0), None, [
+         "pole": pole + side}] + ragdoll_body(kind_u, cone((0, -1, 0), upper_joint[1], 30, upper_joint[0])), [
+        part("Mesh", (0, -length / 2, 0), [mesh("capsule", (width, length + width, width), color)]
+             + crash_part(capsule(width, length + width))),
+        part(lower_name, (0, -length, 0), ragdoll_body(kind_l, hinge(bend[0], bend[1], ".."))
+             , [
             part("Mesh", (0, -lower_length / 2, 0),
-                 [mesh("capsule", (lower_width, lower_length + lower_width, lower_width), color)]),
-            part(end + side, (0, -lower_length, 0), [mesh(end_mesh, end_size, end_color)]),
+                 [mesh("capsule", (lower_width, lower_length + lower_width, lower_width), color)]
+                 + crash_part(capsule(lower_width, lower_length + lower_width))),
+            part(end + side, (0, -lower_length, 0), [mesh(end_mesh, end_size, end_color)] + crash_part(end_collider)),
         ]),
     ])
 
 
 def rider(hips, lean, suit, helmet):
     """The rider: hips on the seat, the spine leaning forward by `lean` degrees, arms reaching
-    for the grips and legs for the pegs (IK chains to the bike's aim points)."""
+    for the grips and legs for the pegs (IK chains to the bike's aim points). He leans with
+    the rider's lean keys (PlayerLeaning moves the whole figure a little) and falls as a
+    ragdoll of ten bodies when the bike crashes."""
+    # Elbows bend the forearm forwards (negative x), knees the shin backwards (positive x).
     arms = [limb("UpperArm", "Forearm", s, (x, 0.45, 0), 0.3, 0.3, 0.1, suit, "Hand", "sphere", (0.1, 0.1, 0.1), SKIN,
-                 ("../../../../Grip", "../../../../ElbowPole")) for s, x in (("L", -0.2), ("R", 0.2))]
+                 ("../../../../Grip", "../../../../ElbowPole"), ("..", 100), (-135, 5)) for s, x in (("L", -0.2), ("R", 0.2))]
     legs = [limb("Thigh", "Shin", s, (x, -0.05, 0), 0.44, 0.42, 0.14, suit, "Foot", "box", (0.1, 0.08, 0.22), BOOTS,
-                 ("../../../Peg", "../../../KneePole")) for s, x in (("L", -0.12), ("R", 0.12))]
-    spine = part("Spine", (0, 0.08, 0), None, [
-        part("Chest", (0, 0.25, 0), [mesh("capsule", (0.36, 0.56, 0.3), suit)]),
+                 ("../../../Peg", "../../../KneePole"), ("..", 100), (-5, 140)) for s, x in (("L", -0.12), ("R", 0.12))]
+    spine = part("Spine", (0, 0.08, 0), ragdoll_body("Spine", cone((0, 1, 0), 35, 25, "..")), [
+        part("Chest", (0, 0.25, 0), [mesh("capsule", (0.36, 0.56, 0.3), suit)] + crash_part(capsule(0.32, 0.56))),
         part("Head", (0, 0.68, 0), [mesh("sphere", (0.24, 0.26, 0.24), SKIN)]),
-        part("Helmet", (0, 0.72, -0.01), [mesh("sphere", (0.29, 0.27, 0.31), helmet)]),
+        part("Helmet", (0, 0.72, -0.01), [mesh("sphere", (0.29, 0.27, 0.31), helmet)]
+             + crash_part({"type": "SphereCollider", "radius": 0.145})),
     ] + arms, rotation=[lean, 0, 0])
-    return o("Rider", None, [part("Hips", hips, None, [
-        part("Pelvis", (0, 0, 0), [mesh("box", (0.32, 0.18, 0.24), suit)]),
+    # The lean target is the whole figure: small shifts, since hands and feet stay on the bike.
+    leaning = {"type": "PlayerLeaning", "maxLeanForward": 0.08, "maxLeanBack": -0.06, "maxLeanSide": 0.1}
+    return o("Rider", [{"type": "RagdollManager"}, leaning], [part("Hips", hips, ragdoll_body("Hips"), [
+        part("Pelvis", (0, 0, 0), [mesh("box", (0.32, 0.18, 0.24), suit)]
+             + crash_part({"type": "BoxCollider", "size": [0.32, 0.18, 0.24]})),
         spine,
     ] + legs)])
 
@@ -121,6 +170,26 @@ def bumpers(y, z, size):
             part("RearBumper", (0, y, -z), [{"type": "BoxCollider", "size": list(size)}])]
 
 
+def riding(front_skids):
+    """The bike's crash rule, its skid marks and the skid trail, smoke and sound they copy."""
+    return [{"type": "CrashController", "crashTag": []},
+            {"type": "SkidManager", "frontWheelSkids": front_skids, "skidTrail": "SkidTrail",
+             "smokeTemplate": "SkidSmoke", "skidSound": "SkidSound"}]
+
+
+def skid_parts():
+    return [
+        o("SkidTrail", [{"type": "TrailRenderer", "time": 30, "startWidth": 0.13, "endWidth": 0.13,
+                         "startColor": "#141414d0", "endColor": "#14141400", "minVertexDistance": 0.15}],
+          active=False),
+        o("SkidSmoke", [{"type": "ParticleSystem", "playOnAwake": False, "emissionRate": 0, "lifetime": 1.4,
+                         "speed": 0.8, "startSize": 0.35, "endSize": 1.6, "startColor": "#e6e6e6a0",
+                         "endColor": "#f0f0f000", "direction": [0, 1, 0], "spread": 50, "gravity": -0.05,
+                         "maxParticles": 150}], active=False),
+        o("SkidSound", [{"type": "AudioSource", "clip": "skid", "loop": True, "volume": 0.7, "spatialBlend": 1}]),
+    ]
+
+
 def controller(preset):
     return {"type": "BikeController", "preset": preset, "wheelColliders": ["WheelRear", "WheelFront"],
             "wheelModels": ["RearWheelModel", "FrontWheelModel"], "handlebars": "Handlebars"}
@@ -138,7 +207,7 @@ def motorbike():
         {"type": "AudioSource", "enabled": False, "clip": "bike_engine", "loop": True, "volume": 0.8,
          "spatialBlend": 1},
         {"type": "BikeEngineAudio"},
-    ], wheels(0.33, 0.25, 22000, 1500, (15, 12), 0.55, 0.7, 0.55, ((0.16, 0.66, 0.66), (0.14, 0.66, 0.66)))
+    ] + riding(False), wheels(0.33, 0.25, 22000, 1500, (15, 12), 0.55, 0.7, 0.55, ((0.16, 0.66, 0.66), (0.14, 0.66, 0.66)))
         + bumpers(0.66, 0.9, (0.2, 0.24, 0.26)) + [
         part("Frame", (0, 0.8, 0), [mesh("box", (0.24, 0.28, 1.0), "#c81e1e")]),
         part("Tank", (0, 1.0, 0.22), [mesh("box", (0.34, 0.2, 0.42), "#e02828")]),
@@ -158,7 +227,7 @@ def motorbike():
                           "endSize": 0.05, "startColor": "#5ac8ff", "endColor": "#ff6a0000", "direction": [0, 0, -1],
                           "spread": 10}], position=(0.2, 0.62, -0.82), active=False),
         o("NitroSound", [{"type": "AudioSource", "clip": "nitro", "loop": True}]),
-    ], tag="Bike")
+    ] + skid_parts(), tag="Bike")
 
 
 def bicycle():
@@ -169,7 +238,7 @@ def bicycle():
         {"type": "BoxCollider", "center": [0, 0.82, 0], "size": [0.2, 0.3, 0.7]},
         controller(3),
         {"type": "AutoLeveller"},
-    ], wheels(0.34, 0.2, 18000, 900, (3, 2), 0.52, 0.52, 0.42, ((0.05, 0.68, 0.68), (0.05, 0.68, 0.68)))
+    ] + riding(False), wheels(0.34, 0.2, 18000, 900, (3, 2), 0.52, 0.52, 0.42, ((0.05, 0.68, 0.68), (0.05, 0.68, 0.68)))
         + bumpers(0.55, 0.76, (0.1, 0.2, 0.2)) + [
         part("TopTube", (0, 0.86, 0.05), [mesh("box", (0.045, 0.045, 0.62), frame)]),
         part("DownTube", (0, 0.62, 0.2), [mesh("box", (0.05, 0.05, 0.62), frame)], rotation=[-38, 0, 0]),
@@ -183,7 +252,7 @@ def bicycle():
         ]),
     ] + rider_points((0.28, 1.05, 0.38), (0.7, 1.1, -0.2), (0.15, 0.35, 0.02), (0.3, 1.0, 0.8), (0, 1.1, 0)) + [
         rider((0, 1.05, -0.28), 40, "#d2a01e", "#3c3c3c"),
-    ], tag="bicycle")
+    ] + skid_parts(), tag="bicycle")
 
 
 def documents():

@@ -119,6 +119,12 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     const BodyProxy* b0 = t0->body ? t0->body : t0->collider ? t0->collider->body : nullptr;
     const BodyProxy* b1 = t1->body ? t1->body : t1->collider ? t1->collider->body : nullptr;
     if (b0 && b0 == b1) return false;
+    // A body below another body in the hierarchy never touches it: a figure's parts and the
+    // vehicle it rides, a limb and the body it hangs from.
+    if (b0 && b1 && (b0->nested || b1->nested) &&
+        (b0->rigidbody->transform().isChildOf(b1->rigidbody->transform()) ||
+         b1->rigidbody->transform().isChildOf(b0->rigidbody->transform())))
+        return false;
     const bool trig0 = t0->collider && t0->collider->trigger, trig1 = t1->collider && t1->collider->trigger;
     if (!b0 && !b1) {
         const bool moved0 = t0->collider && t0->collider->moved, moved1 = t1->collider && t1->collider->moved;

@@ -8,6 +8,9 @@
 // while touching something delivers its exits at once. When the last one leaves (scene change,
 // Engine::resetAll) the simulation is rebuilt from scratch, so runs are reproducible.
 //
+// Bodies below other bodies in the hierarchy (a rider's ragdoll parts on his bike) are simulated
+// on their own, written back after the bodies above them, and never touch those bodies.
+//
 // The simulation engine (Bullet) stays inside this module: nothing here exposes its types.
 #include <cstddef>
 #include <memory>
