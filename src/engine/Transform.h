@@ -68,6 +68,8 @@ public:
 
     // Bumped on every change of this transform or of an ancestor (cache key for renderers/physics).
     unsigned long version() const;
+    // Bumped on every change of this transform itself (not of its ancestors).
+    unsigned long ownVersion() const { return version_; }
 
 private:
     friend class GameObject;

@@ -34,6 +34,7 @@ from city import lights as L  # noqa: E402
 from city import props as PR  # noqa: E402
 from city import traffic as T  # noqa: E402
 from city import ads as AD  # noqa: E402
+from city import riding as RD  # noqa: E402
 
 SCENES = registry.SCENES
 TEMPLATES = registry.TEMPLATES
@@ -71,8 +72,8 @@ def build():
     objects += D.player()
     # The mission and race arrows, in front of whichever camera is on.
     objects.append(W.o("ArrowRig", [{"type": "MainCameraMount"}], M.arrows()))
-    objects += CH.world_objects()
-    objects += M.mission_objects(p, g, CH.canvas_objects())
+    objects += RD.ridden_bikes(CH.world_objects()) + RD.world_objects()
+    objects += M.mission_objects(p, g, RD.hud(CH.canvas_objects()))
     objects += P.world_objects(W.block_origin(*W.PARK_BLOCK), W.jump_layout())
     P.attach_to_car(objects)
     # The city's life: furniture, traffic, lights, what moves by itself, the world's edge,

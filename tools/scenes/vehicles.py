@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """Writes the vehicle templates (assets/templates/Car.json, Motorbike.json, Bicycle.json):
-the car package's car, and the bike package's motorbike and bicycle with their riders.
+the car package's car, and the bike package's motorbike and bicycle with their riders; and
+the game's ridden bikes (RidingMotorbike.json, RidingBicycle.json): the same bikes with the
+riding layer on them (crash controller, skid marks, the rider's lean, ragdoll and crash
+parts). The package's bikes are the ridden ones without the game's components, so that the
+bike package stands (and is tested) on its own.
 
 Every type, field and operation written is checked against the component types the built
 game registers (tools/scenes/registry.py; build the game first); nothing is written when one
@@ -61,7 +65,7 @@ PART_MASS = {"Hips": 12, "Spine": 20, "UpperArm": 2.5, "Forearm": 2, "Thigh": 7,
 
 
 def ragdoll_body(kind, joint=None):
-    comps = [{"type": "Rigidbody", "mass": PART_MASS[kind], "isKinematic": True, "angularDrag": 0.8, "drag": 0.05}]
+    comps = [{"type": "Rigidbody", "mass": PART_MASS[kind], "isKinematic": True, "angularDrag": 2.0, "drag": 0.1}]
     if joint:
         comps.append(joint)
     return comps
@@ -121,9 +125,9 @@ def rider(hips, lean, suit, helmet):
     ragdoll of ten bodies when the bike crashes."""
     # Elbows bend the forearm forwards (negative x), knees the shin backwards (positive x).
     arms = [limb("UpperArm", "Forearm", s, (x, 0.45, 0), 0.3, 0.3, 0.1, suit, "Hand", "sphere", (0.1, 0.1, 0.1), SKIN,
-                 ("../../../../Grip", "../../../../ElbowPole"), ("..", 100), (-135, 5)) for s, x in (("L", -0.2), ("R", 0.2))]
+                 ("../../../../Grip", "../../../../ElbowPole"), ("..", 80), (-135, 5)) for s, x in (("L", -0.2), ("R", 0.2))]
     legs = [limb("Thigh", "Shin", s, (x, -0.05, 0), 0.44, 0.42, 0.14, suit, "Foot", "box", (0.1, 0.08, 0.22), BOOTS,
-                 ("../../../Peg", "../../../KneePole"), ("..", 100), (-5, 140)) for s, x in (("L", -0.12), ("R", 0.12))]
+                 ("../../../Peg", "../../../KneePole"), ("..", 80), (-5, 140)) for s, x in (("L", -0.12), ("R", 0.12))]
     spine = part("Spine", (0, 0.08, 0), ragdoll_body("Spine", cone((0, 1, 0), 35, 25, "..")), [
         part("Chest", (0, 0.25, 0), [mesh("capsule", (0.36, 0.56, 0.3), suit)] + crash_part(capsule(0.32, 0.56))),
         part("Head", (0, 0.68, 0), [mesh("sphere", (0.24, 0.26, 0.24), SKIN)]),
@@ -255,9 +259,32 @@ def bicycle():
     ] + skid_parts(), tag="bicycle")
 
 
+# The riding layer's component types: on the game's ridden bikes only.
+RIDING_TYPES = {"CrashController", "SkidManager", "RagdollManager", "PlayerLeaning", "TriggerToCollider"}
+
+
+def package_only(obj):
+    """A copy of a template object without the riding layer's components."""
+    out = dict(obj)
+    if "components" in obj:
+        out["components"] = [c for c in obj["components"] if c["type"] not in RIDING_TYPES]
+    if "children" in obj:
+        out["children"] = [package_only(c) for c in obj["children"]]
+    return out
+
+
+def riding_bikes():
+    out = []
+    for bike in (motorbike(), bicycle()):
+        ridden = dict(bike, name="Riding" + bike["name"])
+        out.append(ridden)
+    return out
+
+
 def documents():
     """{path below the repository: document} of every file this generator writes."""
-    return {os.path.join("assets", "templates", t["name"] + ".json"): {"object": t} for t in (car(), motorbike(), bicycle())}
+    temps = [car(), package_only(motorbike()), package_only(bicycle())] + riding_bikes()
+    return {os.path.join("assets", "templates", t["name"] + ".json"): {"object": t} for t in temps}
 
 
 def file_text(doc):

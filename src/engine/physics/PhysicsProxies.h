@@ -133,6 +133,7 @@ struct BodyProxy {
     // the bodies above it, `depth` levels down, so that their write-back does not move it.
     bool nested = false;
     int depth = 0;
+    unsigned long syncedOwnVersion = 0; // of its own transform, at the last sync or write-back
 
     bool kinematic() const { return built.isKinematic; }
 };

@@ -467,6 +467,7 @@ void PhysicsWorld::Impl::buildBody(BodyProxy& b) {
         else body.setActivationState(ISLAND_SLEEPING);
     }
     b.syncedVersion = t.version();
+    b.syncedOwnVersion = t.ownVersion();
 
     // Triggers riding on the body: their own objects, following it every sub-step.
     for (ColliderProxy* p : b.triggers) {
@@ -527,10 +528,21 @@ void PhysicsWorld::Impl::syncBody(BodyProxy& b) {
         buildBody(b);
         return;
     }
-    const Transform& t = rb.transform();
+    Transform& t = rb.transform();
     const unsigned long v = t.version();
     if (v == b.syncedVersion) return; // neither it nor anything below it moved
+    if (b.nested && !b.kinematic() && t.ownVersion() == b.syncedOwnVersion) {
+        // Only something above it moved (a rider's lean target, the bike he fell off): a
+        // simulated body stays where the simulation has it.
+        const btTransform& pose = b.body->getWorldTransform();
+        const btVector3 origin = pose.getOrigin() - pose.getBasis() * b.comOffset.getOrigin();
+        t.setPositionAndRotation(fromBt(origin), glm::normalize(fromBt(pose.getRotation())));
+        b.syncedVersion = t.version();
+        b.syncedOwnVersion = t.ownVersion();
+        return;
+    }
     b.syncedVersion = v;
+    b.syncedOwnVersion = t.ownVersion();
     const btTransform target = poseOf(t) * b.comOffset;
     if (!samePose(target, b.body->getWorldTransform())) {
         if (b.kinematic()) {
@@ -904,6 +916,7 @@ void PhysicsWorld::Impl::writeBack(BodyProxy& b) {
             Transform& t = b.rigidbody->transform();
             t.setPositionAndRotation(fromBt(origin), glm::normalize(fromBt(pose.getRotation())));
             b.syncedVersion = t.version();
+            b.syncedOwnVersion = t.ownVersion();
             for (ColliderProxy* p : b.solids) p->syncedVersion = p->collider->transform().version();
             for (ColliderProxy* p : b.triggers) p->syncedVersion = p->collider->transform().version();
             for (WheelProxy* w : b.wheels) w->syncedVersion = w->wheel->transform().version();

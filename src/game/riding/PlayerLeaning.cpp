@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/TypeBuilder.h"
 #include "game/vehicles/Input_Manager.h"
+#include "packages/bike/BikeController.h"
 
 namespace citydrive {
 
@@ -38,6 +39,10 @@ float PlayerLeaning::sideOffset(float t) const { return math::lerp(-maxLeanSide,
 
 void PlayerLeaning::start() {
     if (!inputs) inputs = gameObject().getComponentInParent<Input_Manager>();
+    // The bike's input need not be above the rider: then it is whatever the bike rides by.
+    if (!inputs)
+        if (const BikeController* bike = gameObject().getComponentInParent<BikeController>())
+            inputs = dynamic_cast<Input_Manager*>(bike->inputs.get());
 }
 
 void PlayerLeaning::update() {

@@ -2,6 +2,7 @@
 // On the rider's lean target below a bike: shifts the target forwards and backwards by the
 // rider's wheelie lean and sideways by his side lean, each along a ramp, so that the rider's
 // body (and the limbs its IK chains pose from it) follows. Every frame, dt = frame time:
+// `inputs` is set in the scene, or found in the parents, or else the bike's own input.
 //   first frame        forwardPos = rightPos = -0.01 (the creep to rest starts from the bottom)
 //   ramp times         forwardT in [0, forwardLeanSmoothTime], rightT in [0, rightLeanSmoothTime]
 //   with input         the ramp time moves by input x dt; the offset is the blend of the range

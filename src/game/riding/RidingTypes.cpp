@@ -1,6 +1,7 @@
 #include "game/riding/RidingTypes.h"
 
 #include "engine/TypeBuilder.h"
+#include "game/riding/BikeHudLink.h"
 #include "game/riding/CrashController.h"
 #include "game/riding/KeyBoardShortCuts.h"
 #include "game/riding/NitrousUI.h"
@@ -25,6 +26,7 @@ void registerRidingTypes() {
     TypeRegistry::add<Speedometer>();
     TypeRegistry::add<NitrousUI>();
     TypeRegistry::add<VehicleNitro>();
+    TypeRegistry::add<BikeHudLink>();
 }
 
 } // namespace citydrive
