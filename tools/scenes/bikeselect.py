@@ -78,12 +78,16 @@ def documents():
     return {os.path.join("assets", "scenes", "BikeSelect.json"): build()}
 
 
+def file_text(doc):
+    return jsonfmt.dumps(doc) + "\n"
+
+
 def main(types):
     docs = documents()
     types.check_files(docs)
     for rel, doc in docs.items():
         with open(os.path.join(registry.ROOT, rel), "w") as f:
-            f.write(jsonfmt.dumps(doc) + "\n")
+            f.write(file_text(doc))
 
 
 if __name__ == "__main__":

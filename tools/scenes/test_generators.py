@@ -15,6 +15,7 @@ import houseads  # noqa: E402
 import menus  # noqa: E402
 import registry  # noqa: E402
 import vehicles  # noqa: E402
+import bikeselect  # noqa: E402
 
 
 def _load(name, path):
@@ -61,7 +62,8 @@ class GeneratorCheck(unittest.TestCase):
         city_docs, template_names = city.documents()
         written = {}
         for generator, docs in ((menus, menus.documents()), (vehicles, vehicles.documents()),
-                                (houseads, houseads.documents()), (city, city_docs)):
+                                (houseads, houseads.documents()), (city, city_docs),
+                                (bikeselect, bikeselect.documents())):
             self.types.check_files(docs, template_names)
             written.update({rel: generator.file_text(doc) for rel, doc in docs.items()})
         for rel, text in written.items():

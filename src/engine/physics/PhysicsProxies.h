@@ -13,6 +13,7 @@
 
 namespace citydrive {
 class Joint;
+class Transform;
 class Rigidbody;
 class WheelCollider;
 } // namespace citydrive
@@ -133,6 +134,7 @@ struct BodyProxy {
     // the bodies above it, `depth` levels down, so that their write-back does not move it.
     bool nested = false;
     int depth = 0;
+    const Transform* top = nullptr; // the topmost body above it (its own when not nested)
     unsigned long syncedOwnVersion = 0; // of its own transform, at the last sync or write-back
 
     bool kinematic() const { return built.isKinematic; }

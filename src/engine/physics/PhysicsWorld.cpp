@@ -119,12 +119,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     const BodyProxy* b0 = t0->body ? t0->body : t0->collider ? t0->collider->body : nullptr;
     const BodyProxy* b1 = t1->body ? t1->body : t1->collider ? t1->collider->body : nullptr;
     if (b0 && b0 == b1) return false;
-    // A body below another body in the hierarchy never touches it: a figure's parts and the
-    // vehicle it rides, a limb and the body it hangs from.
-    if (b0 && b1 && (b0->nested || b1->nested) &&
-        (b0->rigidbody->transform().isChildOf(b1->rigidbody->transform()) ||
-         b1->rigidbody->transform().isChildOf(b0->rigidbody->transform())))
-        return false;
+    // Bodies below one top body in the hierarchy never touch each other nor it: a figure's
+    // parts, and the vehicle it rides.
+    if (b0 && b1 && (b0->nested || b1->nested) && b0->top == b1->top) return false;
     const bool trig0 = t0->collider && t0->collider->trigger, trig1 = t1->collider && t1->collider->trigger;
     if (!b0 && !b1) {
         const bool moved0 = t0->collider && t0->collider->moved, moved1 = t1->collider && t1->collider->moved;
@@ -372,11 +369,14 @@ void PhysicsWorld::Impl::buildBody(BodyProxy& b) {
     const Transform& t = rb.transform();
     b.nested = false;
     b.depth = 0;
+    b.top = &t;
     for (const Transform* p = t.parent(); p; p = p->parent()) {
         ++b.depth;
-        if (!b.nested)
-            for (const auto& c : p->gameObject().components())
-                if (auto* above = dynamic_cast<Rigidbody*>(c.get()); above && above->proxy()) b.nested = true;
+        for (const auto& c : p->gameObject().components())
+            if (auto* above = dynamic_cast<Rigidbody*>(c.get()); above && above->proxy()) {
+                b.nested = true;
+                b.top = p;
+            }
     }
     b.layer = rb.gameObject().layer();
     b.comOffset = btTransform(btQuaternion::getIdentity(), toBt(rb.centerOfMass));

@@ -9,7 +9,8 @@
 // Engine::resetAll) the simulation is rebuilt from scratch, so runs are reproducible.
 //
 // Bodies below other bodies in the hierarchy (a rider's ragdoll parts on his bike) are simulated
-// on their own, written back after the bodies above them, and never touch those bodies.
+// on their own and written back after the bodies above them; the bodies below one top body
+// (the bike, the rider's parts) never touch each other.
 //
 // The simulation engine (Bullet) stays inside this module: nothing here exposes its types.
 #include <cstddef>
