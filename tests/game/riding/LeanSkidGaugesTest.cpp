@@ -24,6 +24,7 @@
 #include "packages/bike/BikeController.h"
 #include "packages/bike/NitrousManager.h"
 #include "packages/bike/ThirdPersonCamera.h"
+#include "packages/input/TouchInput.h"
 #include "support/TestWorld.h"
 
 using namespace citydrive;
@@ -295,6 +296,55 @@ TEST_F(RidingParts, TheKeyBoostKicksOncePerPressPushesWhileHeldAndStopsAtFiftyBu
         EXPECT_FALSE(at("/Body/Flame")->activeSelf());
         EXPECT_FALSE(at("/Body")->getComponent<AudioSource>()->isPlaying());
         Input::reset();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RidingParts, SkidMarksHandleABikeWithOneWheelOrThreeWithoutReadingPastTheirSlots) {
+    struct Case {
+        const char* name;
+        int wheels;
+    } cases[] = {{"one wheel", 1}, {"three wheels", 3}, {"none", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadMotorbike();
+        step(30);
+        auto* bike = at("/Motorbike")->getComponent<BikeController>();
+        auto all = bike->wheelColliders;
+        bike->wheelColliders.clear();
+        for (int i = 0; i < c.wheels; ++i) bike->wheelColliders.push_back(all[static_cast<std::size_t>(i % 2)]);
+        auto* rb = at("/Motorbike")->getComponent<Rigidbody>();
+        for (int i = 0; i < 10; ++i) {
+            rb->setVelocity(Vec3(3, 0, 0));
+            step(1);
+        }
+        EXPECT_EQ(liveTrail(0) != nullptr, c.wheels >= 1);
+        EXPECT_FALSE(skids().skidding(2));
+        skids().StartSkidTrail(2); // no such slot: nothing
+        skids().EndSkidTrail(-1);
+        EXPECT_EQ(skids().skidTrails.size(), 2u);
+    }
+}
+
+TEST_F(RidingParts, TheRecoveryKeysLockTheCursorOnlyWhenNoOnScreenControlNeedsThePointer) {
+    struct Case {
+        const char* name;
+        bool controls;
+        bool locked;
+    } cases[] = {{"on-screen bike controls shown", true, false}, {"keyboard only", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string controls = c.controls ? R"(, {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Gas", "components": [{"type": "RectTransform"}, {"type": "OnScreenControl", "key": "UpArrow"}]}]})"
+                                          : "";
+        loadSceneText(R"({"objects": [{"template": "RidingMotorbike", "name": "Motorbike"},
+          {"name": "Keys", "components": [{"type": "KeyBoardShortCuts", "currentBike": "/Motorbike"}]})" + controls +
+                      "]}");
+        step(2);
+        EXPECT_EQ(TouchInput::cursorLocked(), c.locked);
     }
 }
 
