@@ -29,7 +29,25 @@ void RagdollManager::start() {
     for (std::size_t i = 0; i < transform().childCount(); ++i) collectPose(*transform().child(i), parts);
     rest_.clear();
     for (const auto& p : parts) rest_.push_back(Pose{p, p->localPosition(), p->localRotation()});
+    collected_ = true;
     setPosed(true);
+}
+
+void RagdollManager::onEnable() {
+    if (!collected_) return;
+    const BikeController* bike = rbScript.get();
+    if (bike && bike->crashed) return;
+    velocitySet = false;
+    restorePose();
+    setPosed(true);
+}
+
+void RagdollManager::restorePose() {
+    for (const Pose& p : rest_)
+        if (Transform* t = p.part.get()) {
+            t->setLocalPosition(p.position);
+            t->setLocalRotation(p.rotation);
+        }
 }
 
 void RagdollManager::setPosed(bool posed) {
@@ -63,11 +81,7 @@ void RagdollManager::update() {
         velocitySet = false;
         // Back on the bike as he sat at the start, wherever the pieces fell; then posed again,
         // so the bodies are rebuilt where the figure sits.
-        for (const Pose& p : rest_)
-            if (Transform* t = p.part.get()) {
-                t->setLocalPosition(p.position);
-                t->setLocalRotation(p.rotation);
-            }
+        restorePose();
         setPosed(true);
         resetRider = false;
     }

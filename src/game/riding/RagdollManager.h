@@ -9,7 +9,8 @@
 //   resetRider set     the crashed flag cleared, chains posing, the figure put back in the
 //                      pose it had at scene start (on the bike), colliders triggers, bodies
 //                      kinematic again; resetRider cleared
-// Both can run in one frame, the crash first.
+// Both can run in one frame, the crash first. A figure shown again (the hero gets back on)
+// while its bike is not crashed sits on it posed, however it was when it was hidden.
 #include <vector>
 
 #include "engine/Component.h"
@@ -40,10 +41,12 @@ public:
 
 protected:
     void start() override;
+    void onEnable() override;
     void update() override;
 
 private:
     void setPosed(bool posed);
+    void restorePose();
     struct Pose {
         Ref<Transform> part;
         Vec3 position;
@@ -52,6 +55,7 @@ private:
     // Every part of the figure where it sat at scene start, in its parent's space.
     std::vector<Pose> rest_;
     bool ragdoll_ = false;
+    bool collected_ = false;
 };
 
 } // namespace citydrive

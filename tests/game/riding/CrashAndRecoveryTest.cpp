@@ -250,3 +250,27 @@ TEST_F(CrashTest, FActsOnTheBikeRiddenNowAfterTheChosenBikeChanges) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CrashTest, ARiderHiddenAsARagdollSitsOnTheBikeAgainWhenShownWithTheBikeUpright) {
+    loadBikes();
+    BikeController& bike = bikeAt("/Motorbike");
+    GameObject* figure = at("/Motorbike/Rider");
+    auto* rider = figure->getComponent<RagdollManager>();
+    const Vec3 hipsAt = at("/Motorbike/Rider/Hips")->transform().localPosition();
+    bike.crashed = true;
+    step(60);
+    ASSERT_TRUE(rider->ragdoll());
+    // Off the crashed bike (the figure hidden), the bike set upright by hand, back on.
+    figure->setActive(false);
+    bike.resetBike(0.5f);
+    step(30);
+    figure->setActive(true);
+    step(1);
+    EXPECT_FALSE(rider->ragdoll());
+    for (const auto& r : rider->rbs) EXPECT_TRUE(r->isKinematic);
+    EXPECT_LT(glm::length(at("/Motorbike/Rider/Hips")->transform().localPosition() - hipsAt), 1e-3f);
+}
+
+} // namespace
