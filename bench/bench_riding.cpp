@@ -6,10 +6,6 @@
 //                         same crashed bike with no rider: the difference is the ragdoll's cost
 //   BM_SkidTrails         four bikes sliding sideways, both wheels laying trails (8 live
 //                         trails, smoke and sound), against the same slide with skids off
-#include <benchmark/benchmark.h>
-
-#include <string>
-
 #include "app/Boot.h"
 #include "engine/Engine.h"
 #include "engine/FrameLoop.h"
@@ -21,6 +17,9 @@
 #include "game/riding/SkidManager.h"
 #include "packages/bike/BikeController.h"
 #include "packages/bike/BikeInput.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
 
 using namespace citydrive;
 

@@ -33,21 +33,21 @@ struct JointProxy;
 struct JointSpec {
     enum class Kind { Hinge, ConeTwist, Fixed };
     Kind kind = Kind::Hinge;
-    bool useLimits = false;   // hinge
-    float minAngle = 0;       // hinge, about `axis`
+    bool useLimits = false; // hinge
+    float minAngle = 0;     // hinge, about `axis`
     float maxAngle = 0;
-    float swingSpan1 = 0;     // cone-twist: swing limits about the two axes across `axis`
+    float swingSpan1 = 0; // cone-twist: swing limits about the two axes across `axis`
     float swingSpan2 = 0;
-    float twistSpan = 0;      // cone-twist: twist limit either way about `axis`
+    float twistSpan = 0; // cone-twist: twist limit either way about `axis`
 };
 
 class Joint : public Component {
 public:
-    Ref<Rigidbody> connectedBody;    // empty: joined to the world
+    Ref<Rigidbody> connectedBody; // empty: joined to the world
     Vec3 anchor{0, 0, 0};
     Vec3 axis{1, 0, 0};
-    Vec3 secondaryAxis{0, 1, 0};     // fixes the joint frame's turn about `axis`
-    float breakForce = 0; // N; 0: unbreakable
+    Vec3 secondaryAxis{0, 1, 0}; // fixes the joint frame's turn about `axis`
+    float breakForce = 0;        // N; 0: unbreakable
     bool enableCollision = false;
 
     ~Joint() override;
@@ -68,8 +68,7 @@ public:
     void setProxy(physics_detail::JointProxy* p) { proxy_ = p; }
     void markBroken() { broken_ = true; }
 
-    template <class T>
-    static void describeBase(TypeBuilder<T>& t) {
+    template <class T> static void describeBase(TypeBuilder<T>& t) {
         t.field("connectedBody", static_cast<Ref<Rigidbody> T::*>(&Joint::connectedBody))
             .field("anchor", static_cast<Vec3 T::*>(&Joint::anchor))
             .field("axis", static_cast<Vec3 T::*>(&Joint::axis))
@@ -91,7 +90,7 @@ class HingeJoint : public Joint {
 public:
     CITYDRIVE_COMPONENT(HingeJoint);
     bool useLimits = false;
-    float minAngle = -45;  // degrees about `axis`
+    float minAngle = -45; // degrees about `axis`
     float maxAngle = 45;
 
     JointSpec spec() const override;
@@ -101,9 +100,9 @@ public:
 class ConeTwistJoint : public Joint {
 public:
     CITYDRIVE_COMPONENT(ConeTwistJoint);
-    float swingSpan1 = 45;  // degrees, about the axis across `axis` and `secondaryAxis`
-    float swingSpan2 = 45;  // degrees, about `secondaryAxis`
-    float twistSpan = 20;   // degrees either way about `axis`
+    float swingSpan1 = 45; // degrees, about the axis across `axis` and `secondaryAxis`
+    float swingSpan2 = 45; // degrees, about `secondaryAxis`
+    float twistSpan = 20;  // degrees either way about `axis`
 
     JointSpec spec() const override;
     static void describe(TypeBuilder<ConeTwistJoint>& t);

@@ -2,10 +2,6 @@
 // A constraint points at two Bullet bodies, and a body is rebuilt (a new Bullet object) when
 // its settings change, so a joint is taken out before either body goes and built again, from
 // the frames it first took, once both are back.
-#include <algorithm>
-#include <cmath>
-#include <fmt/format.h>
-
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -15,6 +11,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
 
 namespace citydrive {
 
@@ -41,7 +41,7 @@ btTransform jointFrame(const Joint& j, bool hinge) {
     btMatrix3x3 basis;
     if (hinge) // columns X = s, Y = axis x s, Z = axis
         basis.setValue(s.x, c.x, a.x, s.y, c.y, a.y, s.z, c.z, a.z);
-    else       // columns X = axis, Y = s, Z = axis x s
+    else // columns X = axis, Y = s, Z = axis x s
         basis.setValue(a.x, s.x, c.x, a.y, s.y, c.y, a.z, s.z, c.z);
     return btTransform(basis, toBt(t.transformPoint(j.anchor)));
 }
@@ -97,7 +97,8 @@ void PhysicsWorld::Impl::buildJoint(JointProxy& j) {
     switch (spec.kind) {
     case JointSpec::Kind::Hinge: {
         auto h = std::make_unique<btHingeConstraint>(bodyA, bodyB, frameA, frameB);
-        if (spec.useLimits) h->setLimit(rad(std::min(spec.minAngle, spec.maxAngle)), rad(std::max(spec.minAngle, spec.maxAngle)));
+        if (spec.useLimits)
+            h->setLimit(rad(std::min(spec.minAngle, spec.maxAngle)), rad(std::max(spec.minAngle, spec.maxAngle)));
         c = std::move(h);
         break;
     }
@@ -196,7 +197,9 @@ JointSpec HingeJoint::spec() const {
 
 void HingeJoint::describe(TypeBuilder<HingeJoint>& t) {
     describeBase(t);
-    t.field("useLimits", &HingeJoint::useLimits).field("minAngle", &HingeJoint::minAngle).field("maxAngle", &HingeJoint::maxAngle);
+    t.field("useLimits", &HingeJoint::useLimits)
+        .field("minAngle", &HingeJoint::minAngle)
+        .field("maxAngle", &HingeJoint::maxAngle);
 }
 
 JointSpec ConeTwistJoint::spec() const {

@@ -6,10 +6,10 @@
 // crashes the bike (roughly 100 m/s^2 with the defaults). Speeding up never does.
 // A trigger contact with an object carrying one of `crashTag` crashes it too; only solid
 // colliders count (a coin or a checkpoint the bike rides through never crashes it).
+#include "engine/Component.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/Component.h"
 
 namespace citydrive {
 

@@ -9,9 +9,9 @@
 // `currentBike` is the ridden bike (set by the scene, by VehicleSelect or by whoever mounts a
 // bike); its parts are looked up again whenever it changes. The cursor is locked while a bike
 // is ridden, unless on-screen controls are shown: their pointer must stay free.
-#include <string>
-
 #include "engine/Component.h"
+
+#include <string>
 
 namespace citydrive {
 

@@ -1,13 +1,13 @@
 #include "game/riding/NitrousUI.h"
 
-#include <fmt/format.h>
-
 #include "engine/GameObject.h"
 #include "engine/TypeBuilder.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/riding/VehicleSelect.h"
 #include "packages/bike/NitrousManager.h"
+
+#include <fmt/format.h>
 
 namespace citydrive {
 

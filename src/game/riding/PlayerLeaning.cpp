@@ -1,12 +1,12 @@
 #include "game/riding/PlayerLeaning.h"
 
-#include <algorithm>
-
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/TypeBuilder.h"
 #include "game/vehicles/Input_Manager.h"
 #include "packages/bike/BikeController.h"
+
+#include <algorithm>
 
 namespace citydrive {
 
@@ -35,7 +35,9 @@ float PlayerLeaning::forwardOffset(float t) const {
     return math::lerp(maxLeanBack, maxLeanForward, ramp(t, forwardLeanSmoothTime));
 }
 
-float PlayerLeaning::sideOffset(float t) const { return math::lerp(-maxLeanSide, maxLeanSide, ramp(t, rightLeanSmoothTime)); }
+float PlayerLeaning::sideOffset(float t) const {
+    return math::lerp(-maxLeanSide, maxLeanSide, ramp(t, rightLeanSmoothTime));
+}
 
 void PlayerLeaning::start() {
     if (!inputs) inputs = gameObject().getComponentInParent<Input_Manager>();

@@ -11,10 +11,10 @@
 //                      kinematic again; resetRider cleared
 // Both can run in one frame, the crash first. A figure shown again (the hero gets back on)
 // while its bike is not crashed sits on it posed, however it was when it was hidden.
-#include <vector>
-
 #include "engine/Component.h"
 #include "engine/Math.h"
+
+#include <vector>
 
 namespace citydrive {
 

@@ -1,8 +1,5 @@
 #include "game/riding/SkidManager.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/TypeBuilder.h"
@@ -11,6 +8,9 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "packages/bike/BikeController.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace citydrive {
 
@@ -97,8 +97,10 @@ void SkidManager::StartSkidTrail(int i) {
     // On the road under the tyre: the contact patch (the wheel hangs below its mount by its
     // suspension, so a fixed offset from the mount would float or sink).
     WheelHit hit;
-    if (w->getGroundHit(hit)) t.setPosition(hit.point + hit.normal * kTrailLift);
-    else t.setLocalPosition(Vec3(0, -(w->radius + 0.1f), 0));
+    if (w->getGroundHit(hit))
+        t.setPosition(hit.point + hit.normal * kTrailLift);
+    else
+        t.setLocalPosition(Vec3(0, -(w->radius + 0.1f), 0));
 }
 
 void SkidManager::EndSkidTrail(int i) {

@@ -14,9 +14,9 @@
 // no wheel skidding the playing sound stops once `soundStopDelay` has passed. Both timers
 // advance once per dry wheel, so with two wheels the trails and the sound end after about half
 // their delays. A released trail stays on the road for kTrailLifeSeconds.
-#include <vector>
-
 #include "engine/Component.h"
+
+#include <vector>
 
 namespace citydrive {
 

@@ -1,11 +1,11 @@
 #include "game/riding/Speedometer.h"
 
-#include <cmath>
-#include <fmt/format.h>
-
 #include "engine/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "packages/bike/BikeController.h"
+
+#include <cmath>
+#include <fmt/format.h>
 
 namespace citydrive {
 

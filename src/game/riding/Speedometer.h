@@ -4,9 +4,9 @@
 // shows 12, 13.5 shows 14), then " Kmph" or " Mph" by the controller's km/h switch; the gear
 // as "Gear " and the controller's gear counted from 1. Without a controller the labels keep
 // what the scene put in them.
-#include <string>
-
 #include "engine/Component.h"
+
+#include <string>
 
 namespace citydrive {
 

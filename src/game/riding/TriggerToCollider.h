@@ -4,9 +4,9 @@
 // count, and never those of the rider's own bike or figure (the rider sits on his bike, his
 // parts touch each other). Without a RagdollManager on the rider the collider turns solid for
 // the length of each such touch instead of the figure turning into a ragdoll.
-#include <string>
-
 #include "engine/Component.h"
+
+#include <string>
 
 namespace citydrive {
 

@@ -18,8 +18,10 @@ void VehicleSelect::choose(const Ref<GameObject>& model, const Ref<GameObject>& 
         Log::warning("VehicleSelect at " + gameObject().path() + ": the chosen model is not set");
         return;
     }
-    if (ThirdPersonCamera* cam = cameraScript.get()) cam->SetTarget(followPos ? followPos.get() : m);
-    else Log::warning("VehicleSelect at " + gameObject().path() + ": no camera to point at the chosen bike");
+    if (ThirdPersonCamera* cam = cameraScript.get())
+        cam->SetTarget(followPos ? followPos.get() : m);
+    else
+        Log::warning("VehicleSelect at " + gameObject().path() + ": no camera to point at the chosen bike");
     if (Speedometer* s = speedo.get()) s->controller = m->getComponentInChildren<BikeController>(true);
     if (KeyBoardShortCuts* k = shortCutScript.get()) k->currentBike = m;
     if (NitrousUI* n = nitrousUI.get()) n->nitrousScript = m->getComponentInChildren<NitrousManager>(true);

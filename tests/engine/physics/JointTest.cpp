@@ -1,13 +1,13 @@
 // Joints: hinges, cone-twists and fixed joints hold their bodies together and within their
 // limits under load, break past their break force, survive their bodies being rebuilt, and a
 // body hanging below another body moves on its own.
-#include <gtest/gtest.h>
-
-#include <cmath>
+#include "engine/physics/Joint.h"
 
 #include "PhysicsFixture.h"
-#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace citydrive::test {
 namespace {
@@ -92,8 +92,10 @@ TEST_F(JointTest, AJointBreaksPastItsBreakForceAndHoldsBelowIt) {
         j->breakForce = c.breakForce;
         physicsSteps(50);
         EXPECT_EQ(j->broken(), c.breaks);
-        if (c.breaks) EXPECT_LT(rb->transform().position().y, 2.0f) << "fell once free";
-        else EXPECT_NEAR(rb->transform().position().y, 4.5f, 0.03f);
+        if (c.breaks)
+            EXPECT_LT(rb->transform().position().y, 2.0f) << "fell once free";
+        else
+            EXPECT_NEAR(rb->transform().position().y, 4.5f, 0.03f);
     }
 }
 

@@ -3,10 +3,6 @@
 // player), the ragdoll's switch and reset (the first body taking the bike's velocity once per
 // crash, the rider back in his starting pose), and the recovery keys: F only when crashed,
 // with or without a ragdoll, on the bike ridden now.
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/World.h"
@@ -20,6 +16,9 @@
 #include "packages/bike/BikeController.h"
 #include "packages/bike/IKChain.h"
 #include "support/TestWorld.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
 
 using namespace citydrive;
 using namespace citydrive::test;
@@ -56,8 +55,8 @@ TEST_F(CrashTest, ALossOfMoreThanFiveMetresASecondInOneWindowCrashesAndOthersDoN
     struct Case {
         const char* name;
         float from;
-        float to;       // speed set once the first sample is taken
-        bool evenly;    // brake from `from` to `to` evenly over 2 s instead
+        float to;    // speed set once the first sample is taken
+        bool evenly; // brake from `from` to `to` evenly over 2 s instead
         bool crashes;
     } cases[] = {
         {"6 m/s lost at once", 20, 14, false, true},
@@ -96,11 +95,17 @@ TEST_F(CrashTest, ARiderPartCrashesOnSolidSceneryButNotOnTriggersThePlayerOrItsO
         const char* name;
         const char* other; // an object overlapping the rider's part
         bool crashes;
-        bool turnsSolid;   // with no ragdoll: solid for each touch of a solid collider
+        bool turnsSolid; // with no ragdoll: solid for each touch of a solid collider
     } cases[] = {
-        {"a wall", R"({"name": "Other", "position": [0, 1.5, 0], "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]})", true, true},
-        {"a coin", R"({"name": "Other", "position": [0, 1.5, 0], "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true}]})", false, false},
-        {"the hero", R"({"name": "Other", "tag": "Player", "position": [0, 1.5, 0], "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]})", false, true},
+        {"a wall",
+         R"({"name": "Other", "position": [0, 1.5, 0], "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]})",
+         true, true},
+        {"a coin",
+         R"({"name": "Other", "position": [0, 1.5, 0], "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true}]})",
+         false, false},
+        {"the hero",
+         R"({"name": "Other", "tag": "Player", "position": [0, 1.5, 0], "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]})",
+         false, true},
         {"its own bike's body", R"({"name": "Other", "position": [0, 0, 0]})", false, false},
     };
     for (const Case& c : cases) {
@@ -111,7 +116,8 @@ TEST_F(CrashTest, ARiderPartCrashesOnSolidSceneryButNotOnTriggersThePlayerOrItsO
             {"type": "BikeController", "enabled": false}], "children": [
             {"name": "Part", "position": [0, 1.5, 0], "components": [{"type": "Rigidbody", "isKinematic": true},
               {"type": "BoxCollider", "size": [0.3, 0.3, 0.3], "isTrigger": true}, {"type": "TriggerToCollider"}]}]},
-          )" + std::string(c.other) + "]}";
+          )" + std::string(c.other) +
+                            "]}";
         loadSceneText(scene);
         // With no ragdoll on the rider the part turns solid for each touch.
         bool wasSolid = false;
@@ -140,9 +146,10 @@ TEST_F(CrashTest, ACrashTagCrashesTheBikeOnlyThroughASolidCollider) {
             {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [0.4, 0.4, 1]},
             {"type": "SphereCollider", "radius": 2, "isTrigger": true},
             {"type": "BikeController", "enabled": false}, {"type": "CrashController", "crashTag": ["Pole"]}]},
-          {"name": "Other", "tag": ")") + c.tag + R"(", "position": [0, 0, 1.5], "components": [
-            {"type": "BoxCollider", "size": [0.3, 0.3, 0.3], "isTrigger": )" + (c.otherIsTrigger ? "true" : "false") +
-                      R"(}]}]})");
+          {"name": "Other", "tag": ")") +
+                      c.tag + R"(", "position": [0, 0, 1.5], "components": [
+            {"type": "BoxCollider", "size": [0.3, 0.3, 0.3], "isTrigger": )" +
+                      (c.otherIsTrigger ? "true" : "false") + R"(}]}]})");
         step(3);
         EXPECT_EQ(at("/Bike")->getComponent<BikeController>()->crashed, c.crashes);
     }

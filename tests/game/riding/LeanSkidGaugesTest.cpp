@@ -2,10 +2,6 @@
 // without them), skid marks (the release timing, a wheel in the air, the front wheel without
 // its trails, the master switch), the gauges' rounding and labels, the bike selection and
 // the key boost.
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/audio/AudioSource.h"
@@ -26,6 +22,9 @@
 #include "packages/bike/ThirdPersonCamera.h"
 #include "packages/input/TouchInput.h"
 #include "support/TestWorld.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
 
 using namespace citydrive;
 using namespace citydrive::test;
@@ -57,7 +56,7 @@ TEST_F(RidingParts, TheLeanTargetHoldsStillForTenFramesThenFollowsTheKeysAndHove
     auto* lean = at("/Motorbike/Rider")->getComponent<PlayerLeaning>();
     ASSERT_TRUE(lean->inputs) << "the bike's own input, though it is not above the rider";
     const Vec3 start = lean->transform().localPosition();
-    Input::holdKey(KeyCode::LeftShift, true);  // rider weight forward
+    Input::holdKey(KeyCode::LeftShift, true); // rider weight forward
     for (int i = 1; i < 10; ++i) {
         step(1);
         EXPECT_EQ(lean->transform().localPosition(), start) << "frame " << i;
@@ -227,7 +226,8 @@ TEST_F(BikeChoice, EachChoiceKeepsItsModelPointsTheGaugesAndKeysAtItAndHidesTheR
         const char* cameraOn;
         bool nitrous;
     } cases[] = {
-        {"motocross", &VehicleSelect::SelectMotocross, "/Motocross", "/Canvas/Chooser", "/Motocross/CameraTarget", true},
+        {"motocross", &VehicleSelect::SelectMotocross, "/Motocross", "/Canvas/Chooser", "/Motocross/CameraTarget",
+         true},
         {"moped", &VehicleSelect::SelectMoped, "/Moped", "/Canvas", "/Moped", true},
         {"chopper", &VehicleSelect::SelectChopper, "/Chopper", "/Canvas", "/Chopper", true},
         {"bicycle", &VehicleSelect::SelectBicycle, "/Bicycle", "/Canvas", "/Bicycle", false},
@@ -257,7 +257,8 @@ TEST_F(BikeChoice, WithoutACameraOnlyTheCameraStepIsSkipped) {
     chooser().SelectChopper();
     EXPECT_FALSE(at("/Motocross")->activeSelf());
     EXPECT_EQ(at("/Keys")->getComponent<KeyBoardShortCuts>()->currentBike.get(), at("/Chopper"));
-    EXPECT_EQ(at("/Speedo")->getComponent<Speedometer>()->controller.get(), at("/Chopper")->getComponent<BikeController>());
+    EXPECT_EQ(at("/Speedo")->getComponent<Speedometer>()->controller.get(),
+              at("/Chopper")->getComponent<BikeController>());
     EXPECT_FALSE(at("/Canvas")->activeSelf());
 }
 
@@ -276,7 +277,8 @@ TEST_F(RidingParts, TheKeyBoostKicksOncePerPressPushesWhileHeldAndStopsAtFiftyBu
         loadSceneText(R"({"objects": [{"name": "Body", "components": [
           {"type": "Rigidbody", "useGravity": false, "angularDrag": 0},
           {"type": "BoxCollider"},
-          {"type": "VehicleNitro", "mode": )" + std::to_string(c.mode) + R"(, "nitro": "Flame", "nitroAudioSource": "/Body#AudioSource",
+          {"type": "VehicleNitro", "mode": )" +
+                      std::to_string(c.mode) + R"(, "nitro": "Flame", "nitroAudioSource": "/Body#AudioSource",
            "audioClip": "nitro"},
           {"type": "AudioSource"}], "children": [{"name": "Flame", "active": false}]}]})");
         auto* rb = at("/Body")->getComponent<Rigidbody>();
@@ -341,8 +343,8 @@ TEST_F(RidingParts, TheRecoveryKeysLockTheCursorOnlyWhenNoOnScreenControlNeedsTh
             {"name": "Gas", "components": [{"type": "RectTransform"}, {"type": "OnScreenControl", "key": "UpArrow"}]}]})"
                                           : "";
         loadSceneText(R"({"objects": [{"template": "RidingMotorbike", "name": "Motorbike"},
-          {"name": "Keys", "components": [{"type": "KeyBoardShortCuts", "currentBike": "/Motorbike"}]})" + controls +
-                      "]}");
+          {"name": "Keys", "components": [{"type": "KeyBoardShortCuts", "currentBike": "/Motorbike"}]})" +
+                      controls + "]}");
         step(2);
         EXPECT_EQ(TouchInput::cursorLocked(), c.locked);
     }

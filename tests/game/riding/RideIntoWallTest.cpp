@@ -1,10 +1,6 @@
 // End to end on the real City: the hero rides the motorbike into a wall, the bike crashes and
 // its rider falls as a ragdoll that comes to rest on the road; F puts bike and rider back
 // and he rides on.
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/World.h"
@@ -16,6 +12,9 @@
 #include "game/vehicles/CarSittingSystem.h"
 #include "packages/bike/BikeController.h"
 #include "support/TestWorld.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
 
 using namespace citydrive;
 using namespace citydrive::test;
