@@ -76,6 +76,7 @@ def build():
     objects += M.mission_objects(p, g, RD.hud(CH.canvas_objects()))
     objects += P.world_objects(W.block_origin(*W.PARK_BLOCK), W.jump_layout())
     P.attach_to_car(objects)
+    RD.car_skids(objects)
     # The city's life: furniture, traffic, lights, what moves by itself, the world's edge,
     # the markers at the screen's edge and what the player hears and feels.
     objects += PR.objects() + T.objects() + L.objects() + A.objects(p) + E.objects(p)

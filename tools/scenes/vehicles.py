@@ -181,9 +181,9 @@ def riding(front_skids):
              "smokeTemplate": "SkidSmoke", "skidSound": "SkidSound"}]
 
 
-def skid_parts():
+def skid_parts(width=0.13):
     return [
-        o("SkidTrail", [{"type": "TrailRenderer", "time": 30, "startWidth": 0.13, "endWidth": 0.13,
+        o("SkidTrail", [{"type": "TrailRenderer", "time": 30, "startWidth": width, "endWidth": width,
                          "startColor": "#141414d0", "endColor": "#14141400", "minVertexDistance": 0.15}],
           active=False),
         o("SkidSmoke", [{"type": "ParticleSystem", "playOnAwake": False, "emissionRate": 0, "lifetime": 1.4,

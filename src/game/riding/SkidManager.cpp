@@ -5,6 +5,7 @@
 #include "engine/TypeBuilder.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "packages/bike/BikeController.h"
@@ -20,10 +21,20 @@ const Quat kFlat = math::fromEuler(Vec3(90, 0, 0));
 
 void SkidManager::start() {
     if (!rbController) rbController = getComponent<BikeController>();
-    skidTrails.resize(kSlots);
+    if (!rbController) rbController = gameObject().getComponentInParent<BikeController>();
+    int n = kSlots;
+    if (!rbController) {
+        // A car: every wheel of its body.
+        const Rigidbody* body = gameObject().getComponentInParent<Rigidbody>();
+        const GameObject& car = body ? body->gameObject() : gameObject();
+        for (WheelCollider* w : car.getComponentsInChildren<WheelCollider>(true)) carWheels_.emplace_back(w);
+        n = static_cast<int>(carWheels_.size());
+    }
+    skidding_.assign(static_cast<std::size_t>(n), false);
+    skidTrails.resize(static_cast<std::size_t>(n));
     skidSmoke.clear();
     if (ParticleSystem* smoke = smokeTemplate.get()) {
-        for (int i = 0; i < kSlots; ++i) {
+        for (int i = 0; i < n; ++i) {
             GameObject* copy = World::instantiate(smoke->gameObject());
             copy->setActive(true);
             ParticleSystem* ps = copy->getComponent<ParticleSystem>();
@@ -34,16 +45,20 @@ void SkidManager::start() {
 }
 
 WheelCollider* SkidManager::wheel(int i) const {
-    const BikeController* bike = rbController.get();
-    return bike ? bike->wheel(i) : nullptr;
+    if (const BikeController* bike = rbController.get()) return bike->wheel(i);
+    return i >= 0 && i < static_cast<int>(carWheels_.size()) ? carWheels_[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+int SkidManager::wheelCount() const {
+    if (const BikeController* bike = rbController.get()) return static_cast<int>(bike->wheelColliders.size());
+    return static_cast<int>(carWheels_.size());
 }
 
 void SkidManager::update() {
     if (!enableSkidSettings) return;
     const float dt = Time::deltaTime();
     int count = 0;
-    const BikeController* bike = rbController.get();
-    const int wheels = bike ? std::min(kSlots, static_cast<int>(bike->wheelColliders.size())) : 0;
+    const int wheels = std::min(slots(), wheelCount());
     for (int i = 0; i < wheels; ++i) {
         WheelCollider* w = wheel(i);
         if (!w) continue;
@@ -51,7 +66,7 @@ void SkidManager::update() {
         const bool grounded = w->getGroundHit(hit);
         const bool skids = grounded && (std::abs(hit.forwardSlip) >= minForwadSlipForSkid ||
                                         std::abs(hit.sidewaysSlip) >= minSidewaysSlipForSkid);
-        skidding_[i] = skids;
+        skidding_[static_cast<std::size_t>(i)] = skids;
         if (skids) {
             ++count;
             if (i == 1 && !frontWheelSkids) continue;
@@ -76,11 +91,11 @@ void SkidManager::update() {
             soundTimer = 0;
         }
     }
-    for (int i = wheels; i < kSlots; ++i) skidding_[i] = false;
+    for (int i = wheels; i < slots(); ++i) skidding_[static_cast<std::size_t>(i)] = false;
 }
 
 void SkidManager::StartSkidTrail(int i) {
-    if (i < 0 || i >= kSlots) return;
+    if (i < 0 || i >= slots()) return;
     WheelCollider* w = wheel(i);
     if (!w) return;
     Ref<GameObject>& slot = skidTrails[static_cast<std::size_t>(i)];
@@ -104,7 +119,7 @@ void SkidManager::StartSkidTrail(int i) {
 }
 
 void SkidManager::EndSkidTrail(int i) {
-    if (i < 0 || i >= kSlots) return;
+    if (i < 0 || i >= slots()) return;
     Ref<GameObject>& slot = skidTrails[static_cast<std::size_t>(i)];
     GameObject* trail = slot.get();
     slot = nullptr;

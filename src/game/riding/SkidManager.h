@@ -3,6 +3,8 @@
 // plays the skid sound. The wheels are the bike controller's, in its order (0 rear, 1 front;
 // the front one only with `frontWheelSkids`); there are two slots, so a third wheel is never
 // looked at and a bike with one wheel checks just that one.
+// On a car (no bike controller on its object or above): the wheels of the car's body, in their
+// order, one slot each; `frontWheelSkids` still rules wheel 1.
 //
 // Every frame, while `enableSkidSettings` is on, for each wheel in order: it skids when it is
 // on the ground and its forward slip or its sideways slip reaches the threshold (a wheel in the
@@ -43,7 +45,7 @@ public:
     float soundTimer = 0;
     float skidMarkTimer = 0;
 
-    static constexpr int kSlots = 2;
+    static constexpr int kSlots = 2; // a bike's
     static constexpr float kTrailLifeSeconds = 30;
     // A trail lies this far above the contact patch, so that the road does not hide it.
     static constexpr float kTrailLift = 0.02f;
@@ -52,7 +54,8 @@ public:
     void EndSkidTrail(int i);
 
     // What the last frame found for wheel i (tests, the benchmark).
-    bool skidding(int i) const { return i >= 0 && i < kSlots && skidding_[static_cast<std::size_t>(i)]; }
+    bool skidding(int i) const { return i >= 0 && i < slots() && skidding_[static_cast<std::size_t>(i)]; }
+    int slots() const { return static_cast<int>(skidding_.size()); }
 
     static void describe(TypeBuilder<SkidManager>& t);
 
@@ -62,7 +65,9 @@ protected:
 
 private:
     WheelCollider* wheel(int i) const;
-    bool skidding_[kSlots] = {false, false};
+    int wheelCount() const;
+    std::vector<Ref<WheelCollider>> carWheels_; // without a bike controller
+    std::vector<bool> skidding_ = std::vector<bool>(kSlots, false);
 };
 
 } // namespace citydrive

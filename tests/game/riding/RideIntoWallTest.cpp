@@ -6,9 +6,11 @@
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/ads/AdMobManager.h"
 #include "game/riding/KeyBoardShortCuts.h"
 #include "game/riding/RagdollManager.h"
+#include "game/riding/SkidManager.h"
 #include "game/vehicles/CarSittingSystem.h"
 #include "packages/bike/BikeController.h"
 #include "support/TestWorld.h"
@@ -98,6 +100,34 @@ TEST_F(RideIntoWall, CrashesFallsAsARagdollThatComesToRestAndRidesOnAfterF) {
     Input::holdKey(KeyCode::UpArrow, false);
     EXPECT_FALSE(bike->crashed);
     EXPECT_GT(bike->currentSpeed, 3.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RideIntoWall, TheCityCarLaysSkidMarksOnEveryWheelWhenItSlides) {
+    loadScene("City");
+    step(30);
+    GameObject* car = at("/PlayerCar");
+    ASSERT_TRUE(car);
+    auto* skids = at("/PlayerCar/Skids")->getComponent<SkidManager>();
+    ASSERT_EQ(skids->slots(), 4);
+    auto* rb = car->getComponent<Rigidbody>();
+    const Vec3 side = car->transform().right() * 4.0f;
+    int trails = 0;
+    for (int i = 0; i < 10; ++i) {
+        rb->setVelocity(side);
+        step(1);
+    }
+    for (const auto& t : skids->skidTrails)
+        if (t) ++trails;
+    EXPECT_EQ(trails, 4);
+    EXPECT_GT(skids->skidSmoke[0]->particles().size(), 3u);
+    // Rolling straight on again: the marks are let go and stay on the road.
+    rb->setVelocity(Vec3(0));
+    step(60);
+    for (const auto& t : skids->skidTrails) EXPECT_FALSE(t);
 }
 
 } // namespace

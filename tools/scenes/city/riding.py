@@ -10,6 +10,7 @@ from .world import o
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import menus as UI  # noqa: E402
+import vehicles as V  # noqa: E402
 from menus import rect, image  # noqa: E402
 
 BIKE_UI = "/Canvas/BikeControls"
@@ -21,6 +22,17 @@ def ridden_bikes(objects):
     for ob in objects:
         if ob.get("template") in ("Motorbike", "Bicycle"):
             ob["template"] = "Riding" + ob["template"]
+    return objects
+
+
+def car_skids(objects):
+    """Every car of the City lays skid marks too: the same skid component on a child of the
+    car, reading the car's four wheels."""
+    for ob in objects:
+        if ob.get("template") == "Car":
+            skids = o("Skids", [{"type": "SkidManager", "frontWheelSkids": True, "skidTrail": "SkidTrail",
+                                 "smokeTemplate": "SkidSmoke", "skidSound": "SkidSound"}], V.skid_parts(0.2))
+            ob.setdefault("children", []).append(skids)
     return objects
 
 
