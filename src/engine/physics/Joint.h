@@ -16,8 +16,8 @@
 // `enableCollision` off (the default) lets the two joined bodies pass through each other, as
 // the parts of a figure that overlap at their joints must.
 //
-// Two kinematic bodies (a posed figure) are joined as well; the joint only acts once one of
-// them is simulated.
+// A joint between two kinematic bodies (a posed figure), or a kinematic body and the world, is
+// built only once one of them is simulated: until then it has nothing to hold.
 #include "engine/Component.h"
 #include "engine/Math.h"
 

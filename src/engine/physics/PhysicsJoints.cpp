@@ -88,6 +88,12 @@ void PhysicsWorld::Impl::buildJoint(JointProxy& j) {
         j.connectedFrame = rbB ? poseOf(rbB->transform()).inverse() * world0 : world0;
         j.hasConnectedFrame = true;
     }
+    // Between two posed (kinematic) bodies, or a posed one and the world, a joint has nothing to
+    // do: it waits until one of them is simulated (that body's rebuild marks it again).
+    if (a->kinematic() && (!b || b->kinematic())) {
+        j.dirty = true;
+        return;
+    }
     btRigidBody& bodyA = *a->body;
     btRigidBody& bodyB = b ? *b->body : btTypedConstraint::getFixedBody();
     const btTransform frameA = bodyA.getWorldTransform().inverse() * world0;

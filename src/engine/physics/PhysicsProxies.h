@@ -105,6 +105,9 @@ struct BodyProxy {
     bool direct = false; // the body uses its only collider's shape instead of the compound
     std::unique_ptr<btCollisionShape> placeholder; // a body without solid colliders
     std::unique_ptr<btRigidBody> body;
+    // Whether `body` is in the Bullet world: a kinematic body without a solid collider (a posed
+    // figure's part, its triggers riding on it) touches nothing and stays out of it.
+    bool inWorld = false;
     // Shapes of colliders that left, still in the compound until it is built again.
     std::vector<BuiltShape> retired;
 

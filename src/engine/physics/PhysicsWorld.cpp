@@ -165,7 +165,8 @@ void PhysicsWorld::Impl::destroyWorld() {
         j->dirty = true;
     }
     for (auto& b : bodies) {
-        if (b->body) world->removeRigidBody(b->body.get());
+        if (b->body && b->inWorld) world->removeRigidBody(b->body.get());
+        b->inWorld = false;
         b->body.reset();
     }
     for (auto& c : colliders) removeObject(c->object);
@@ -213,7 +214,8 @@ void PhysicsWorld::Impl::detach(ColliderProxy& p) {
 void PhysicsWorld::Impl::removeBody(BodyProxy& b) {
     for (ColliderProxy* t : b.triggers) removeObject(t->object);
     if (b.body) dropJointsOf(b.body.get());
-    if (b.body) world->removeRigidBody(b.body.get());
+    if (b.body && b.inWorld) world->removeRigidBody(b.body.get());
+    b.inWorld = false;
     b.body.reset();
 }
 
@@ -458,7 +460,9 @@ void PhysicsWorld::Impl::buildBody(BodyProxy& b) {
     b.tag = ObjectTag{&b, nullptr, b.children.size() <= 1, b.children.empty() ? nullptr : b.children.front()};
     body.setUserPointer(&b.tag);
     if (!b.built.useGravity || kinematic) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    world->addRigidBody(&body, layerGroup(b.layer), static_cast<int>(PhysicsSettings::get().collides[b.layer & 31]));
+    b.inWorld = solid || !kinematic;
+    if (b.inWorld)
+        world->addRigidBody(&body, layerGroup(b.layer), static_cast<int>(PhysicsSettings::get().collides[b.layer & 31]));
     applyGravity(b);
     if (!kinematic) {
         body.setLinearVelocity(linear * body.getLinearFactor());

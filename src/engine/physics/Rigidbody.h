@@ -10,7 +10,8 @@
 // drag / angularDrag are exponential decay rates per second (v *= exp(-drag * t)).
 // A kinematic body is moved by its transform (or movePosition/moveRotation); it pushes dynamic
 // bodies and raises trigger steps, and is not moved by forces. Becoming kinematic zeroes the
-// body's velocity.
+// body's velocity. A kinematic body whose colliders are all triggers touches nothing itself (its
+// triggers still do) and stays out of the simulation's collision world.
 #include "engine/Component.h"
 #include "engine/Math.h"
 
