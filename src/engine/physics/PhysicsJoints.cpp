@@ -87,7 +87,11 @@ void PhysicsWorld::Impl::buildJoint(JointProxy& j) {
     if (!j.hasConnectedFrame) {
         j.connectedFrame = rbB ? poseOf(rbB->transform()).inverse() * world0 : world0;
         j.hasConnectedFrame = true;
+        j.toBody = rbB != nullptr;
     }
+    // The connected body is gone (destroyed): the joint holds nothing rather than pin its body
+    // to the world at a frame that was the other body's.
+    if (j.toBody && !rbB) return;
     // Between two posed (kinematic) bodies, or a posed one and the world, a joint has nothing to
     // do: it waits until one of them is simulated (that body's rebuild marks it again).
     if (a->kinematic() && (!b || b->kinematic())) {

@@ -152,6 +152,7 @@ struct JointProxy {
     btRigidBody* builtB = nullptr;
     // The joint frame in the connected body's object frame (or the world's), taken once.
     bool hasConnectedFrame = false;
+    bool toBody = false; // the frame is on a connected body (not the world)
     btTransform connectedFrame = btTransform::getIdentity();
 };
 

@@ -155,3 +155,24 @@ TEST_F(JointTest, AJointToABodyNotYetInTheWorldWaitsForIt) {
 
 } // namespace
 } // namespace citydrive::test
+
+namespace citydrive::test {
+namespace {
+
+TEST_F(JointTest, AJointWhoseConnectedBodyIsDestroyedLetsGoInsteadOfPinningToTheWorld) {
+    Rigidbody* upper = bar("Upper", Vec3(3, 5, 0));
+    upper->setKinematic(true);
+    Rigidbody* lower = bar("Lower", Vec3(3, 4, 0), 2);
+    joint<HingeJoint>(lower, upper, Vec3(0, 0.5f, 0));
+    physicsSteps(5);
+    EXPECT_NEAR(lower->transform().position().y, 3.5f, 0.05f);
+    World::destroy(&upper->gameObject());
+    physicsSteps(30);
+    EXPECT_EQ(Physics::world().stats().joints, 0u);
+    EXPECT_LT(lower->transform().position().y, 2.5f) << "falls free";
+    EXPECT_NEAR(lower->transform().position().x, 3.0f, 0.05f)
+        << "pulled to where the other body's frame would be in the world";
+}
+
+} // namespace
+} // namespace citydrive::test
