@@ -121,7 +121,8 @@ void BM_SkidTrails(benchmark::State& state) {
     state.counters["skids"] = skids ? 1 : 0;
     Engine::resetAll();
 }
-BENCHMARK(BM_SkidTrails)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// 300 frames: a skid of six seconds (the marks grow to some 120 points each).
+BENCHMARK(BM_SkidTrails)->Arg(0)->Arg(1)->Iterations(300)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 BENCHMARK_MAIN();
