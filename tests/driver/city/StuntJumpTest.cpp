@@ -24,7 +24,7 @@ namespace {
 constexpr float kParkX = 150, kParkZ = 150;
 // The run-up strip's south end (the block south of the park, across the road).
 constexpr float kRunUpStart = 12;
-constexpr float kKickerFoot = kParkZ - 30, kKickerTop = kParkZ - 14, kTableEnd = kParkZ - 6, kLandingFoot = kParkZ + 32;
+constexpr float kKickerFoot = kParkZ - 40, kKickerTop = kParkZ - 14, kTableEnd = kParkZ - 6, kLandingFoot = kParkZ + 36;
 
 struct Flight {
     int airFrames = 0;     // the longest time off the ground, by the jump counter
@@ -116,9 +116,29 @@ TEST_F(StuntJumpTest, AtCitySpeedsTheCarLandsOnTheTableOrTheSlopeAndDrivesOn) {
     }
 }
 
+// With the throttle held up the kicker, climbing its 3.5 m costs a car a few km/h at most. A
+// kicker that bends too sharply for a fast car presses it into its springs until they bottom
+// out and its body drags on the curve: it leaves the lip much slower, or scrapes to a crawl and
+// rolls off instead of flying.
+constexpr float kKeptOffTheLip = 0.9f;
+
+TEST_F(StuntJumpTest, AtEverySpeedUpToTheFullRunUpTheCarLeavesTheLipFastAndLandsUpright) {
+    for (const float kmh : {50.0f, 65.0f, 80.0f, 90.0f, 95.0f}) {
+        SCOPED_TRACE(kmh);
+        const Flight r = jumpAt(kmh);
+        EXPECT_GE(r.speedAtFoot, kmh - 5) << "it arrived at about the speed asked for";
+        EXPECT_GE(r.speedOff, kKeptOffTheLip * r.speedAtFoot) << "it kept its speed up the kicker";
+        EXPECT_GT(r.airFrames, 20) << "it flew";
+        EXPECT_GT(r.landedAt, kKickerTop) << "beyond the kicker";
+        EXPECT_LT(r.landedAt, kLandingFoot + 3) << "on the table or the slope, not past it";
+        EXPECT_TRUE(r.upright);
+    }
+}
+
 TEST_F(StuntJumpTest, FromAStandstillTheRunUpGivesCitySpeedAtTheKicker) {
     const Flight r = jumpAt(0);
     EXPECT_GE(r.speedAtFoot, 50.0f);
+    EXPECT_GE(r.speedOff, kKeptOffTheLip * r.speedAtFoot) << "it kept its speed up the kicker";
     EXPECT_GT(r.airFrames, 20);
     EXPECT_LT(r.landedAt, kLandingFoot + 3);
     EXPECT_TRUE(r.upright);

@@ -231,17 +231,23 @@ def plaza(p):
 
 # The stunt park's table-top jump, along +Z from the park's south side (local metres): a kicker
 # up to the table, a flat table, and a landing slope down. A car too slow to clear the table
-# lands on it; at city speed (50-80 km/h) it flies over the table's end onto the landing slope,
-# so nothing presents a face to a car that comes down short. The kicker is curved (flat at its
-# foot, steepest at its lip): a car meets no sharp change of slope, so its nose does not dig in
-# at speed, and it leaves the lip steeply enough to fly.
-KICKER = (16.0, 3.5)    # length, rise
+# lands on it; faster it flies over the table's end onto the landing slope, so nothing presents
+# a face to a car that comes down short. The kicker is curved (flat at its foot, steepest at its
+# lip): a car meets no sharp change of slope, so its nose does not dig in at speed. Its curve is
+# long and gentle: a car that arrives at the top speed of the whole run-up (about 95 km/h) is
+# pressed into its springs by about 0.7 g more than on the flat, which the springs carry
+# without the body touching the kicker; a sharper curve bottoms the car out and it scrapes to a
+# crawl instead of flying. Its lip (about 15 degrees) still throws a car at 50 km/h into the
+# air, and one at the run-up's top speed comes down before the landing's foot.
+KICKER = (26.0, 3.5)    # length, rise
 TABLE = 8.0             # length of the flat top
-LANDING = 38.0          # length of the slope down
+LANDING = 42.0          # length of the slope down
 JUMP_WIDTH = 12.0
-# z of the kicker's foot, from the park's centre: the landing's foot ends 12 m inside the park's
-# north side, and the run-up comes off the south road.
-KICKER_START = -30.0
+KICKER_SEGMENTS = 20     # facets of the curve, 1.3 m each
+# z of the kicker's foot, from the park's centre: the foot is 4 m inside the park's south side,
+# where the run-up comes off the south road, and the landing's foot ends 8 m inside its north
+# side.
+KICKER_START = -40.0
 
 
 def jump_layout():
@@ -268,8 +274,8 @@ def stunt_park(p):
     ], position=(rx - cx, 0, rz - cz))
     return o("StuntPark", [renderer("plane", (side, 1, side), "#4b4e52ff", "asphalt", scale=(10, 10), shadows=False)]
              + p.box_collider((side, 1, side), (0, -0.5, 0)), [runup,
-        o("Ramp", [renderer("road_kicker", kicker, paint, segments=12),
-                   {"type": "MeshCollider", "mesh": "road_kicker", "size": list(kicker), "segments": 12}],
+        o("Ramp", [renderer("road_kicker", kicker, paint, segments=KICKER_SEGMENTS),
+                   {"type": "MeshCollider", "mesh": "road_kicker", "size": list(kicker), "segments": KICKER_SEGMENTS}],
           position=(0, 0, (k0 + k1) / 2)),
         o("Table", [renderer("box", (w, h, TABLE), paint)] + p.box_collider((w, h, TABLE)),
           position=(0, h / 2, (k1 + t1) / 2)),
