@@ -18,9 +18,12 @@ public:
     static void remove(T* item) { std::erase(list(), item); }
 
 private:
+    // Never destroyed: components still alive at exit (an object kept across scene loads) go
+    // with the world's scenes, after statics made later than the world, and leave this list in
+    // their destructors.
     static std::vector<T*>& list() {
-        static std::vector<T*> l;
-        return l;
+        static auto* l = new std::vector<T*>;
+        return *l;
     }
 };
 

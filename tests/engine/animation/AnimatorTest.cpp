@@ -444,3 +444,18 @@ TEST_F(AnimatorTest, InstantiatedCopyCallsItsOwnObject) {
 }
 
 } // namespace
+
+// An object kept across scene loads is still alive when the process exits: its components go
+// with the world's scenes, after the statics made later than the world. The live list an
+// animator leaves in its destructor must still be there then (the fuzzer's exit found it gone).
+TEST(LiveListAtExit, AnAnimatorStillAliveWhenTheProcessExitsLeavesItsListCleanly) {
+    EXPECT_EXIT(
+        {
+            GameObject* g = World::createObject("Keeper");
+            World::dontDestroyOnLoad(*g);
+            g->addComponent<Animator>();
+            EXPECT_FALSE(Animator::all().empty());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
