@@ -9,25 +9,11 @@
 #include <string>
 
 #include "engine/prefs/PrefsStore.h"
+#include "FixtureScripts.h"
 #include "support/Process.h"
 
 namespace citydrive::test {
 namespace {
-
-RunResult playScript(const TempDir& data, const std::string& name) {
-    return runGame({"--headless", "--seed", "5", "--data-dir", data.path().string(), "--script",
-                    std::string(CITYDRIVE_TEST_FIXTURES) + "/scripts/" + name});
-}
-
-// The text a label shows in the script's dump: the line `PATH "TEXT"`; nullopt when absent.
-std::optional<std::string> dumped(const std::string& out, const std::string& path) {
-    std::istringstream lines(out);
-    const std::string head = path + " \"";
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind(head, 0) == 0 && line.size() > head.size() && line.back() == '"')
-            return line.substr(head.size(), line.size() - head.size() - 1);
-    return std::nullopt;
-}
 
 // The whole number in a money line such as "Bouns      123$"; -1 when there is none.
 long moneyIn(const std::optional<std::string>& text, const std::string& caption) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FixtureScripts.h"
 #include "support/Process.h"
 
 namespace citydrive::test {
@@ -17,11 +18,6 @@ namespace {
 struct Place {
     float x = 0, y = 0, z = 0;
 };
-
-RunResult playScript(const TempDir& data, const std::string& name) {
-    return runGame({"--headless", "--seed", "5", "--data-dir", data.path().string(), "--script",
-                    std::string(CITYDRIVE_TEST_FIXTURES) + "/scripts/" + name});
-}
 
 // Every place `where PATH` printed for the path, in order.
 std::vector<Place> placesOf(const std::string& out, const std::string& path) {

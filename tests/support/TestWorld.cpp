@@ -9,6 +9,8 @@
 #include "engine/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 namespace citydrive::test {
 
@@ -52,6 +54,23 @@ void WorldTest::loadSceneText(const std::string& json, const std::string& name) 
 GameObject* WorldTest::at(const std::string& path) {
     if (GameObject* g = World::activeScene().findPath(path)) return g;
     return World::persistentScene().findPath(path);
+}
+
+void WorldTest::click(const std::string& path) {
+    GameObject* g = at(path);
+    ASSERT_NE(g, nullptr) << path;
+    ASSERT_TRUE(g->activeInHierarchy()) << path << " is hidden";
+    auto* b = g->getComponent<Button>();
+    ASSERT_NE(b, nullptr) << path;
+    ASSERT_TRUE(b->click()) << path;
+}
+
+std::string WorldTest::textAt(const std::string& path) {
+    GameObject* g = at(path);
+    if (!g) return "<missing " + path + ">";
+    if (auto* t = g->getComponent<Text>()) return t->text;
+    if (auto* r = g->getComponent<RichText>()) return r->text;
+    return "<no label>";
 }
 
 } // namespace citydrive::test

@@ -28,6 +28,11 @@ protected:
     // Loads scene JSON text as the active scene (no frame run). Fails the test on error.
     static void loadSceneText(const std::string& json, const std::string& name = "Fixture");
     static GameObject* at(const std::string& path);
+    // Clicks the button at the path as a player does; fails the test when the button is
+    // missing, hidden or refuses the click. Runs no frame.
+    static void click(const std::string& path);
+    // What the label at the path shows (a Text or a RichText), or a marker saying why none.
+    static std::string textAt(const std::string& path);
 
     TempDir dataDir;
 };

@@ -111,8 +111,7 @@ def count(objs):
     return n
 
 
-def file_text(doc):
-    return jsonfmt.dumps(doc) + "\n"
+file_text = jsonfmt.file_text
 
 
 def documents():
@@ -128,10 +127,7 @@ def documents():
 def main(types):
     docs, template_names = documents()
     types.check_files(docs, template_names)
-    for rel, doc in docs.items():
-        os.makedirs(os.path.dirname(os.path.join(registry.ROOT, rel)), exist_ok=True)
-        with open(os.path.join(registry.ROOT, rel), "w") as f:
-            f.write(file_text(doc))
+    registry.write_files(docs, file_text)
     if "--stats" in sys.argv:
         scene = docs[os.path.join("assets", "scenes", "City.json")]
         print("top-level objects in the file: %d, objects written: %d, templates: %d"

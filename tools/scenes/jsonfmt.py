@@ -14,3 +14,8 @@ def dumps(v, indent=0):
         return "[\n" + ",\n".join(pad + dumps(x, indent + 1) for x in v) + "\n" + " " * indent + "]"
     items = [pad + json.dumps(k) + ": " + dumps(x, indent + 1) for k, x in v.items()]
     return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+
+
+def file_text(doc):
+    """A whole generated file: the document in this layout and a final newline."""
+    return dumps(doc) + "\n"

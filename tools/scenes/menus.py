@@ -565,10 +565,7 @@ def file_text(doc):
 def main(types):
     docs = documents()
     types.check_files(docs)
-    os.makedirs(SCENES, exist_ok=True)
-    for rel, doc in docs.items():
-        with open(os.path.join(ROOT, rel), "w") as f:
-            f.write(file_text(doc))
+    registry.write_files(docs, file_text)
 
 
 if __name__ == "__main__":

@@ -231,6 +231,16 @@ def check_assets(registry=None):
     return len(docs)
 
 
+def write_files(docs, file_text):
+    """Writes every {path below the repository: document} a generator built and checked, in its
+    layout, making the folders it needs."""
+    for rel, doc in docs.items():
+        path = os.path.join(ROOT, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(file_text(doc))
+
+
 def run_checked(build_and_write):
     """Runs a generator's main: prints the problems and exits 1 when the check fails."""
     import sys

@@ -287,16 +287,13 @@ def documents():
     return {os.path.join("assets", "templates", t["name"] + ".json"): {"object": t} for t in temps}
 
 
-def file_text(doc):
-    return jsonfmt.dumps(doc) + "\n"
+file_text = jsonfmt.file_text
 
 
 def main(types):
     docs = documents()
     types.check_files(docs)
-    for rel, doc in docs.items():
-        with open(os.path.join(registry.ROOT, rel), "w") as f:
-            f.write(file_text(doc))
+    registry.write_files(docs, file_text)
 
 
 if __name__ == "__main__":

@@ -27,21 +27,6 @@ namespace {
 
 class Menus : public WorldTest {
 protected:
-    static void click(const std::string& path) {
-        GameObject* g = at(path);
-        ASSERT_NE(g, nullptr) << path;
-        ASSERT_TRUE(g->activeInHierarchy()) << path << " is hidden";
-        auto* b = g->getComponent<Button>();
-        ASSERT_NE(b, nullptr) << path;
-        ASSERT_TRUE(b->click()) << path;
-    }
-    static std::string textAt(const std::string& path) {
-        GameObject* g = at(path);
-        if (!g) return "<missing " + path + ">";
-        if (auto* t = g->getComponent<Text>()) return t->text;
-        if (auto* r = g->getComponent<RichText>()) return r->text;
-        return "<no label>";
-    }
     static void pressKey(KeyCode k) {
         Input::setKey(k, true);
         step(1);

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers the progress tests share: clicking buttons as a player does, reading labels, what
-// was shown and heard.
+// Helpers the progress tests share besides the world test's clicks and labels: what was shown
+// and heard, and getting into the car.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,21 +17,6 @@ namespace citydrive::test {
 
 class ProgressTest : public WorldTest {
 protected:
-    static void click(const std::string& path) {
-        GameObject* g = at(path);
-        ASSERT_NE(g, nullptr) << path;
-        ASSERT_TRUE(g->activeInHierarchy()) << path << " is hidden";
-        auto* b = g->getComponent<Button>();
-        ASSERT_NE(b, nullptr) << path;
-        ASSERT_TRUE(b->click()) << path;
-    }
-    static std::string textAt(const std::string& path) {
-        GameObject* g = at(path);
-        if (!g) return "<missing " + path + ">";
-        if (auto* t = g->getComponent<Text>()) return t->text;
-        if (auto* r = g->getComponent<RichText>()) return r->text;
-        return "<no label>";
-    }
     static bool shown(const std::string& path) {
         GameObject* g = at(path);
         return g && g->activeInHierarchy();
