@@ -21,9 +21,9 @@ import bikeselect  # noqa: E402
 def _load(name, path):
     # city.py shares its name with the city/ package of its modules: load it by path.
     import importlib.util
-    spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location(name, path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

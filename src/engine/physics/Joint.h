@@ -30,7 +30,7 @@ struct JointProxy;
 }
 
 // What the physics world builds a joint from (all angles in degrees).
-struct JointSpec {
+struct JointLimits {
     enum class Kind { Hinge, ConeTwist, Fixed };
     Kind kind = Kind::Hinge;
     bool useLimits = false; // hinge
@@ -61,7 +61,7 @@ public:
     // The joint's current angle about `axis` (hinge), degrees; 0 elsewhere.
     float angle() const;
 
-    virtual JointSpec spec() const = 0;
+    virtual JointLimits limits() const = 0;
 
     // Module plumbing.
     physics_detail::JointProxy* proxy() const { return proxy_; }
@@ -93,7 +93,7 @@ public:
     float minAngle = -45; // degrees about `axis`
     float maxAngle = 45;
 
-    JointSpec spec() const override;
+    JointLimits limits() const override;
     static void describe(TypeBuilder<HingeJoint>& t);
 };
 
@@ -104,14 +104,14 @@ public:
     float swingSpan2 = 45; // degrees, about `secondaryAxis`
     float twistSpan = 20;  // degrees either way about `axis`
 
-    JointSpec spec() const override;
+    JointLimits limits() const override;
     static void describe(TypeBuilder<ConeTwistJoint>& t);
 };
 
 class FixedJoint : public Joint {
 public:
     CITYDRIVE_COMPONENT(FixedJoint);
-    JointSpec spec() const override { return JointSpec{JointSpec::Kind::Fixed}; }
+    JointLimits limits() const override { return JointLimits{JointLimits::Kind::Fixed}; }
     static void describe(TypeBuilder<FixedJoint>& t) { describeBase(t); }
 };
 

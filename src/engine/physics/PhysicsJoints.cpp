@@ -81,8 +81,8 @@ void PhysicsWorld::Impl::buildJoint(JointProxy& j) {
         Log::warning("joint on " + joint.gameObject().path() + " connects its body to itself; it does nothing");
         return;
     }
-    const JointSpec spec = joint.spec();
-    const bool hinge = spec.kind == JointSpec::Kind::Hinge;
+    const JointLimits limits = joint.limits();
+    const bool hinge = limits.kind == JointLimits::Kind::Hinge;
     const btTransform world0 = jointFrame(joint, hinge);
     if (!j.hasConnectedFrame) {
         j.connectedFrame = rbB ? poseOf(rbB->transform()).inverse() * world0 : world0;
@@ -104,22 +104,23 @@ void PhysicsWorld::Impl::buildJoint(JointProxy& j) {
     const btTransform frameB = b ? b->comOffset.inverse() * j.connectedFrame : j.connectedFrame;
 
     std::unique_ptr<btTypedConstraint> c;
-    switch (spec.kind) {
-    case JointSpec::Kind::Hinge: {
+    switch (limits.kind) {
+    case JointLimits::Kind::Hinge: {
         auto h = std::make_unique<btHingeConstraint>(bodyA, bodyB, frameA, frameB);
-        if (spec.useLimits)
-            h->setLimit(rad(std::min(spec.minAngle, spec.maxAngle)), rad(std::max(spec.minAngle, spec.maxAngle)));
+        if (limits.useLimits)
+            h->setLimit(rad(std::min(limits.minAngle, limits.maxAngle)),
+                        rad(std::max(limits.minAngle, limits.maxAngle)));
         c = std::move(h);
         break;
     }
-    case JointSpec::Kind::ConeTwist: {
+    case JointLimits::Kind::ConeTwist: {
         auto ct = std::make_unique<btConeTwistConstraint>(bodyA, bodyB, frameA, frameB);
-        ct->setLimit(rad(std::max(0.0f, spec.swingSpan1)), rad(std::max(0.0f, spec.swingSpan2)),
-                     rad(std::max(0.0f, spec.twistSpan)));
+        ct->setLimit(rad(std::max(0.0f, limits.swingSpan1)), rad(std::max(0.0f, limits.swingSpan2)),
+                     rad(std::max(0.0f, limits.twistSpan)));
         c = std::move(ct);
         break;
     }
-    case JointSpec::Kind::Fixed:
+    case JointLimits::Kind::Fixed:
         c = std::make_unique<btFixedConstraint>(bodyA, bodyB, frameA, frameB);
         break;
     }
@@ -196,9 +197,9 @@ float Joint::angle() const {
     return 0;
 }
 
-JointSpec HingeJoint::spec() const {
-    JointSpec s;
-    s.kind = JointSpec::Kind::Hinge;
+JointLimits HingeJoint::limits() const {
+    JointLimits s;
+    s.kind = JointLimits::Kind::Hinge;
     s.useLimits = useLimits;
     s.minAngle = minAngle;
     s.maxAngle = maxAngle;
@@ -212,9 +213,9 @@ void HingeJoint::describe(TypeBuilder<HingeJoint>& t) {
         .field("maxAngle", &HingeJoint::maxAngle);
 }
 
-JointSpec ConeTwistJoint::spec() const {
-    JointSpec s;
-    s.kind = JointSpec::Kind::ConeTwist;
+JointLimits ConeTwistJoint::limits() const {
+    JointLimits s;
+    s.kind = JointLimits::Kind::ConeTwist;
     s.swingSpan1 = swingSpan1;
     s.swingSpan2 = swingSpan2;
     s.twistSpan = twistSpan;

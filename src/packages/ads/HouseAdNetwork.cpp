@@ -18,7 +18,7 @@ constexpr const char* kVideoTemplate = "HouseAdVideo";
 
 class HouseAdUnit final : public AdUnitHandle {
 public:
-    HouseAdUnit(AdUnitSpec spec, AdCallbacks callbacks) : spec_(std::move(spec)), cb_(std::move(callbacks)) {}
+    HouseAdUnit(AdUnitOrder order, AdCallbacks callbacks) : order_(std::move(order)), cb_(std::move(callbacks)) {}
     ~HouseAdUnit() override {
         HouseAds::cancel(timer_);
         if (GameObject* v = view_.get()) {
@@ -29,7 +29,7 @@ public:
 
     void load(const std::vector<std::string>&, const std::vector<std::string>& testDevices) override {
         if (status_ == Status::Loading || status_ == Status::Loaded) return;
-        if (spec_.unitId.empty()) {
+        if (order_.unitId.empty()) {
             status_ = Status::Idle;
             if (cb_.failedToLoad) cb_.failedToLoad("Invalid request: the ad unit id is empty");
             return;
@@ -41,7 +41,7 @@ public:
     }
 
     void show() override {
-        if (spec_.format == AdFormat::Banner) {
+        if (order_.format == AdFormat::Banner) {
             hidden_ = false;
             placeBanner();
             return;
@@ -56,7 +56,7 @@ public:
             if (cb_.failedToShow) cb_.failedToShow("The ad could not be played");
             return;
         }
-        const bool video = spec_.format == AdFormat::RewardedVideo;
+        const bool video = order_.format == AdFormat::RewardedVideo;
         GameObject* v = HouseAds::showCreative(video ? kVideoTemplate : kInterstitialTemplate);
         auto* view = v ? v->getComponent<HouseAdView>() : nullptr;
         if (!view) {
@@ -85,7 +85,7 @@ public:
     }
 
     void hide() override {
-        if (spec_.format != AdFormat::Banner) return;
+        if (order_.format != AdFormat::Banner) return;
         hidden_ = true;
         if (GameObject* v = view_.get()) v->setActive(false);
     }
@@ -101,7 +101,7 @@ private:
             return;
         }
         status_ = Status::Loaded;
-        if (spec_.format == AdFormat::Banner) placeBanner();
+        if (order_.format == AdFormat::Banner) placeBanner();
         if (cb_.loaded) cb_.loaded();
     }
 
@@ -115,7 +115,7 @@ private:
             view_ = v;
         }
         if (auto* rt = v->getComponent<RectTransform>()) {
-            const BannerLayout& b = spec_.banner;
+            const BannerLayout& b = order_.banner;
             const Vec2 size(b.size.fullWidth ? 0.0f : static_cast<float>(b.size.width), static_cast<float>(b.size.height));
             const float across = b.size.fullWidth ? 1.0f : 0.5f;
             switch (b.position) {
@@ -143,7 +143,7 @@ private:
         if (v->activeSelf() == hidden_) v->setActive(!hidden_);
     }
 
-    AdUnitSpec spec_;
+    AdUnitOrder order_;
     AdCallbacks cb_;
     Status status_ = Status::Idle;
     std::uint64_t timer_ = 0;
@@ -159,8 +159,8 @@ HouseAdNetwork& HouseAdNetwork::instance() {
     return network;
 }
 
-std::unique_ptr<AdUnitHandle> HouseAdNetwork::open(const AdUnitSpec& spec, AdCallbacks callbacks) {
-    return std::make_unique<HouseAdUnit>(spec, std::move(callbacks));
+std::unique_ptr<AdUnitHandle> HouseAdNetwork::open(const AdUnitOrder& order, AdCallbacks callbacks) {
+    return std::make_unique<HouseAdUnit>(order, std::move(callbacks));
 }
 
 } // namespace citydrive

@@ -22,7 +22,7 @@ namespace citydrive {
 class HouseAdNetwork final : public MobileAdNetwork {
 public:
     static HouseAdNetwork& instance();
-    std::unique_ptr<AdUnitHandle> open(const AdUnitSpec& spec, AdCallbacks callbacks) override;
+    std::unique_ptr<AdUnitHandle> open(const AdUnitOrder& order, AdCallbacks callbacks) override;
 
     // What a house reward is: the video was watched to the end.
     static AdReward reward() { return {"unlock", 1}; }

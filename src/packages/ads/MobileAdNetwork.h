@@ -41,7 +41,7 @@ struct AdReward {
 };
 
 // One ad unit as the game asks for it.
-struct AdUnitSpec {
+struct AdUnitOrder {
     AdFormat format = AdFormat::Interstitial;
     std::string unitId;
     BannerLayout banner; // banners only
@@ -70,7 +70,7 @@ public:
 class MobileAdNetwork {
 public:
     virtual ~MobileAdNetwork() = default;
-    virtual std::unique_ptr<AdUnitHandle> open(const AdUnitSpec& spec, AdCallbacks callbacks) = 0;
+    virtual std::unique_ptr<AdUnitHandle> open(const AdUnitOrder& order, AdCallbacks callbacks) = 0;
 
     // The network in use: the installed one, else the house network.
     static MobileAdNetwork& current();

@@ -71,7 +71,7 @@ struct ThreadedNetwork : MobileAdNetwork {
         void show() override {}
         void hide() override {}
     };
-    std::unique_ptr<AdUnitHandle> open(const AdUnitSpec&, AdCallbacks callbacks) override {
+    std::unique_ptr<AdUnitHandle> open(const AdUnitOrder&, AdCallbacks callbacks) override {
         auto u = std::make_unique<Unit>();
         u->cb = std::move(callbacks);
         return u;
