@@ -198,12 +198,7 @@ float Joint::angle() const {
 }
 
 JointLimits HingeJoint::limits() const {
-    JointLimits s;
-    s.kind = JointLimits::Kind::Hinge;
-    s.useLimits = useLimits;
-    s.minAngle = minAngle;
-    s.maxAngle = maxAngle;
-    return s;
+    return {.kind = JointLimits::Kind::Hinge, .useLimits = useLimits, .minAngle = minAngle, .maxAngle = maxAngle};
 }
 
 void HingeJoint::describe(TypeBuilder<HingeJoint>& t) {
@@ -214,12 +209,8 @@ void HingeJoint::describe(TypeBuilder<HingeJoint>& t) {
 }
 
 JointLimits ConeTwistJoint::limits() const {
-    JointLimits s;
-    s.kind = JointLimits::Kind::ConeTwist;
-    s.swingSpan1 = swingSpan1;
-    s.swingSpan2 = swingSpan2;
-    s.twistSpan = twistSpan;
-    return s;
+    return {.kind = JointLimits::Kind::ConeTwist, .swingSpan1 = swingSpan1, .swingSpan2 = swingSpan2,
+            .twistSpan = twistSpan};
 }
 
 void ConeTwistJoint::describe(TypeBuilder<ConeTwistJoint>& t) {
