@@ -35,13 +35,18 @@ void BikeHudLink::update() {
         n->nitrousScript = nitro;
         n->gameObject().setActive(nitro != nullptr);
     }
+    const CarSittingSystem* s = sittingSystem.get();
+    if (GameObject* b = choiceButton.get()) b->setActive(s && s->onMotorbike());
+    if (GameObject* p = choicePanel.get()) p->setActive(false);
 }
 
 void BikeHudLink::describe(TypeBuilder<BikeHudLink>& t) {
     t.field("sittingSystem", &BikeHudLink::sittingSystem)
         .field("shortCuts", &BikeHudLink::shortCuts)
         .field("speedo", &BikeHudLink::speedo)
-        .field("nitrousUI", &BikeHudLink::nitrousUI);
+        .field("nitrousUI", &BikeHudLink::nitrousUI)
+        .field("choiceButton", &BikeHudLink::choiceButton)
+        .field("choicePanel", &BikeHudLink::choicePanel);
 }
 
 } // namespace citydrive

@@ -22,6 +22,12 @@ float CrashController::speed() const {
 void CrashController::clearSamples() { rbSpeed = lateRbSpeed = counter = 0; }
 
 void CrashController::update() {
+    // A parked bike (kinematic: stopped and held by code, as when the rider gets off) is not
+    // being ridden: no window runs, so the stop that parked it never reads as a crash.
+    if (const Rigidbody* body = rb.get(); body && body->isKinematic) {
+        clearSamples();
+        return;
+    }
     if (counter == 0) rbSpeed = speed();
     counter += Time::deltaTime();
     if (counter < kWindowSeconds) return;

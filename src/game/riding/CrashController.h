@@ -3,7 +3,8 @@
 // fast or touches something with one of its crash tags. Every frame the speed is sampled at
 // the start of a window (`rbSpeed`) and again once the window has lasted kWindowSeconds
 // (`lateRbSpeed`); a loss of more than `decelerationSpeedForCrash` m/s between the two
-// crashes the bike (roughly 100 m/s^2 with the defaults). Speeding up never does.
+// crashes the bike (roughly 100 m/s^2 with the defaults). Speeding up never does. While the
+// bike is parked (its body kinematic) no window runs: getting off at speed is no crash.
 // A trigger contact with an object carrying one of `crashTag` crashes it too; only solid
 // colliders count (a coin or a checkpoint the bike rides through never crashes it).
 #include "engine/Component.h"

@@ -7,6 +7,7 @@
 #include "game/riding/NitrousUI.h"
 #include "game/riding/PlayerLeaning.h"
 #include "game/riding/RagdollManager.h"
+#include "game/riding/RiddenBikeSwitch.h"
 #include "game/riding/SkidManager.h"
 #include "game/riding/Speedometer.h"
 #include "game/riding/TriggerToCollider.h"
@@ -27,6 +28,7 @@ void registerRidingTypes() {
     TypeRegistry::add<NitrousUI>();
     TypeRegistry::add<VehicleNitro>();
     TypeRegistry::add<BikeHudLink>();
+    TypeRegistry::add<RiddenBikeSwitch>();
 }
 
 } // namespace citydrive

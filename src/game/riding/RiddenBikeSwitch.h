@@ -1,0 +1,52 @@
+#pragma once
+// The City's motorbike comes in several models (`models`: the motocross, the moped, the
+// chopper and a pedal bike), one of them shown at a time. While the hero rides one,
+// RideModel(model) puts him on another in its place: the model ridden now is stood up, parked
+// (controller, input and sound off, kinematic), its rider figure hidden and the model hidden;
+// the chosen one is shown where the other stood, upright with its heading, at rest, and taken
+// over as the motorbike is mounted (controller, input and sound on, simulated, rider shown).
+// Then everything that followed the old model follows the new one: the vehicle entry
+// system's motorbike parts (each at the same place in the new model as in the old, so that
+// getting off and the next ride use it), the motorbike camera's target and the minimap.
+// The hero stays on; there is never more than one model shown or driven.
+//
+// A bike choice button runs RideModel first and the bike selection's own choice after it
+// (which points the gauges and the recovery keys at the model and hides the choice panel).
+// Only while the motorbike is ridden, and only onto one of `models`; anything else is logged
+// and changes nothing.
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+#include <vector>
+
+namespace citydrive {
+
+class CarSittingSystem;
+class Minimap;
+
+class RiddenBikeSwitch : public Component {
+public:
+    CITYDRIVE_COMPONENT(RiddenBikeSwitch);
+    Ref<CarSittingSystem> sittingSystem;
+    std::vector<Ref<GameObject>> models;
+    Ref<Minimap> minimap;
+
+    // The chosen model starts this far above where the old one stood, so its wheels meet the
+    // ground from above.
+    static constexpr float kLift = 0.05f;
+
+    void RideModel(GameObject* model);
+
+    // The model the motorbike parts of the vehicle entry system belong to now.
+    GameObject* currentModel() const;
+
+    static void describe(TypeBuilder<RiddenBikeSwitch>& t);
+
+private:
+    bool isModel(const GameObject* g) const;
+    void park(GameObject& model);
+    void mount(GameObject& model, const Vec3& at, const Quat& rotation);
+    void follow(GameObject& from, GameObject& to);
+};
+
+} // namespace citydrive
