@@ -1,16 +1,16 @@
 // End to end through the game binary, on foot and on the bikes: the scripts of
 // tests/fixtures/scripts walk the hero to the bicycle and ride it 200 m and more along a road,
-// and take the motorbike after its unlock, each time getting off again on foot beside the bike.
-#include <gtest/gtest.h>
+// take the motorbike after its unlock, and switch the motorbike between its models from the
+// bike HUD, each time getting off again on foot beside the bike.
+#include "FixtureScripts.h"
+#include "support/Process.h"
 
 #include <cmath>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "FixtureScripts.h"
-#include "support/Process.h"
 
 namespace citydrive::test {
 namespace {
@@ -32,9 +32,7 @@ std::vector<Place> placesOf(const std::string& out, const std::string& path) {
     return found;
 }
 
-float groundDistance(const Place& a, const Place& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
+float groundDistance(const Place& a, const Place& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 std::string tail(const std::string& s) { return s.substr(s.size() > 3000 ? s.size() - 3000 : 0); }
 
@@ -64,6 +62,29 @@ TEST(RideRunTest, TheMotorbikeUnlockMountsTheHeroOnTheNextFrameForARideAndOff) {
     EXPECT_GE(groundDistance(bike[0], bike[1]), 20.0f);
     EXPECT_GT(groundDistance(hero[0], bike[1]), 0.5f);
     EXPECT_LT(groundDistance(hero[0], bike[1]), 3.0f);
+}
+
+TEST(RideRunTest, TheBikeHudSwitchesTheMotorbikeBetweenItsModelsInPlaceAndEachRides) {
+    TempDir data;
+    const RunResult r = playScript(data, "motorbike_models.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.err << "\n" << tail(r.out);
+    const auto motocross = placesOf(r.out, "/Motorbike");
+    ASSERT_EQ(motocross.size(), 1u) << tail(r.out);
+    Place last = motocross[0];
+    for (const char* model : {"/Moped", "/Chopper", "/Pushbike"}) {
+        SCOPED_TRACE(model);
+        const auto at = placesOf(r.out, model);
+        ASSERT_EQ(at.size(), 2u) << tail(r.out);
+        EXPECT_LT(groundDistance(at[0], last), 1.0f) << "not where the last model stood";
+        EXPECT_GT(groundDistance(at[0], at[1]), 3.0f) << "not ridden";
+        EXPECT_NEAR(at[1].z, at[0].z, 1.0f) << "off the road";
+        last = at[1];
+    }
+    EXPECT_NE(dumped(r.out, "/Canvas/BikeControls/Gauges/Speed").value_or("0 Kmph"), "0 Kmph");
+    const auto hero = placesOf(r.out, "/ThirdPersonControllerOwn");
+    ASSERT_EQ(hero.size(), 1u) << tail(r.out);
+    EXPECT_GT(groundDistance(hero[0], last), 0.5f);
+    EXPECT_LT(groundDistance(hero[0], last), 3.0f);
 }
 
 } // namespace

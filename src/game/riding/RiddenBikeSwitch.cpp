@@ -15,34 +15,41 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 namespace citydrive {
 namespace {
 
-// Where `o` sits below `root`, as a path for Transform::find ("" for the root itself); false
+// Where `o` sits below `root`, as a path for Transform::find ("" for the root itself); none
 // when it is not below it.
-bool pathBelow(const GameObject& o, const GameObject& root, std::string& path) {
-    path.clear();
-    for (const Transform* t = &o.transform(); t; t = t->parent()) {
-        if (t == &root.transform()) return true;
+std::optional<std::string> pathBelow(const GameObject* o, const GameObject& root) {
+    if (!o) return std::nullopt;
+    std::string path;
+    for (const Transform* t = &o->transform(); t; t = t->parent()) {
+        if (t == &root.transform()) return path;
         const std::string& name = t->gameObject().name();
         path = path.empty() ? name : name + "/" + path;
     }
-    return false;
+    return std::nullopt;
 }
 
-// The object at the same place below `to` as `o` is below `from`; nullptr when `o` is not
-// below `from` or `to` has nothing there.
-GameObject* counterpart(const GameObject* o, const GameObject& from, const GameObject& to) {
-    std::string path;
-    if (!o || !pathBelow(*o, from, path)) return nullptr;
-    Transform* t = to.transform().find(path);
-    return t ? &t->gameObject() : nullptr;
+template <class C> std::optional<std::string> pathBelow(const Ref<C>& c, const GameObject& root) {
+    if constexpr (std::is_same_v<C, GameObject>)
+        return pathBelow(c.get(), root);
+    else
+        return c ? pathBelow(&c->gameObject(), root) : std::nullopt;
 }
 
-template <class C> C* counterpart(const C* c, const GameObject& from, const GameObject& to) {
-    GameObject* g = counterpart(c ? &c->gameObject() : nullptr, from, to);
-    return g ? g->template getComponent<C>() : nullptr;
+// `ref` becomes the part at `path` below `model` (none when the model has none there); it is
+// left as it is when the path is not known.
+template <class C> void repoint(Ref<C>& ref, const std::optional<std::string>& path, const GameObject& model) {
+    if (!path) return;
+    Transform* t = model.transform().find(*path);
+    GameObject* g = t ? &t->gameObject() : nullptr;
+    if constexpr (std::is_same_v<C, GameObject>)
+        ref = g;
+    else
+        ref = g ? g->template getComponent<C>() : nullptr;
 }
 
 template <class C> void enable(C* c, bool on) {
@@ -83,12 +90,26 @@ void RiddenBikeSwitch::RideModel(GameObject* model) {
     }
     GameObject* from = currentModel();
     if (!from || from == model) return;
+    if (!pathsKnown_) learnPaths(*from);
     const Transform& t = from->transform();
     const Vec3 place = t.position() + Vec3(0, kLift, 0);
     const Quat upright = math::fromEuler(Vec3(0, t.eulerAngles().y, 0));
     park(*from);
     follow(*from, *model);
     mount(*model, place, upright);
+}
+
+// Taken from the scene's references before the first switch changes any of them.
+void RiddenBikeSwitch::learnPaths(const GameObject& model) {
+    const CarSittingSystem& s = *sittingSystem;
+    paths_.input = pathBelow(s.bikeController, model);
+    paths_.rider = pathBelow(s.bikeRider, model);
+    paths_.controller = pathBelow(s.bikeRb_Controller, model);
+    paths_.sound = pathBelow(s.bikeAudioSource, model);
+    paths_.body = pathBelow(s.bikeRB, model);
+    if (const BikeCamera* cam = s.bikeCamera ? s.bikeCamera->getComponent<BikeCamera>() : nullptr)
+        paths_.cameraRider = pathBelow(cam->BikerMan, model);
+    pathsKnown_ = true;
 }
 
 // The motorbike's get-off steps that concern the bike itself, then the model hidden.
@@ -128,14 +149,14 @@ void RiddenBikeSwitch::mount(GameObject& model, const Vec3& at, const Quat& rota
 void RiddenBikeSwitch::follow(GameObject& from, GameObject& to) {
     CarSittingSystem& s = *sittingSystem;
     s.bike = &to;
-    s.bikeController = counterpart(s.bikeController.get(), from, to);
-    s.bikeRider = counterpart(s.bikeRider.get(), from, to);
-    s.bikeRb_Controller = counterpart(s.bikeRb_Controller.get(), from, to);
-    s.bikeAudioSource = counterpart(s.bikeAudioSource.get(), from, to);
-    s.bikeRB = counterpart(s.bikeRB.get(), from, to);
+    repoint(s.bikeController, paths_.input, to);
+    repoint(s.bikeRider, paths_.rider, to);
+    repoint(s.bikeRb_Controller, paths_.controller, to);
+    repoint(s.bikeAudioSource, paths_.sound, to);
+    repoint(s.bikeRB, paths_.body, to);
     if (BikeCamera* cam = s.bikeCamera ? s.bikeCamera->getComponent<BikeCamera>() : nullptr) {
         if (cam->target.get() == &from) cam->target = &to;
-        if (GameObject* man = counterpart(cam->BikerMan.get(), from, to)) cam->BikerMan = man;
+        repoint(cam->BikerMan, paths_.cameraRider, to);
     }
     if (Minimap* map = minimap.get())
         for (auto& entry : map->onFoot)

@@ -6,8 +6,10 @@
 // the chosen one is shown where the other stood, upright with its heading, at rest, and taken
 // over as the motorbike is mounted (controller, input and sound on, simulated, rider shown).
 // Then everything that followed the old model follows the new one: the vehicle entry
-// system's motorbike parts (each at the same place in the new model as in the old, so that
-// getting off and the next ride use it), the motorbike camera's target and the minimap.
+// system's motorbike parts (each the part at the same place in the new model as the scene's
+// part is in the scene's motorbike, or none where the model has none: the pedal bike has no
+// engine sound), so that getting off and the next ride use it; the motorbike camera's target
+// and rider; and the minimap.
 // The hero stays on; there is never more than one model shown or driven.
 //
 // A bike choice button runs RideModel first and the bike selection's own choice after it
@@ -17,6 +19,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace citydrive {
@@ -47,6 +51,15 @@ private:
     void park(GameObject& model);
     void mount(GameObject& model, const Vec3& at, const Quat& rotation);
     void follow(GameObject& from, GameObject& to);
+    void learnPaths(const GameObject& model);
+
+    // Where each motorbike part of the vehicle entry system sits below the scene's motorbike
+    // ("" the model itself; none when the scene's part is not on it, and then it is left).
+    struct PartPaths {
+        std::optional<std::string> input, rider, controller, sound, body, cameraRider;
+    };
+    PartPaths paths_;
+    bool pathsKnown_ = false;
 };
 
 } // namespace citydrive

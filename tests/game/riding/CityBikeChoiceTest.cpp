@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/World.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ads/AdMobManager.h"
@@ -141,7 +142,7 @@ TEST_F(CityBikeChoice, EachChoiceRidesThatModelInPlaceWithGaugesCameraMapAndKeys
     struct Case {
         const char* button;
         const char* model;
-        bool nitrous;
+        bool nitrous; // and an engine: the motor models
     };
     // From the motocross through every other model and back to it.
     const Case cases[] = {{"MopedButton", "/Moped", true},
@@ -180,6 +181,15 @@ TEST_F(CityBikeChoice, EachChoiceRidesThatModelInPlaceWithGaugesCameraMapAndKeys
         EXPECT_EQ(nitrous->nitrousScript.get(), c.nitrous ? model->getComponent<NitrousManager>() : nullptr);
         EXPECT_EQ(shown(kHud + "/Gauges/Nitrous"), c.nitrous);
         EXPECT_EQ(camera->target.get(), model);
+        EXPECT_EQ(camera->BikerMan.get(), at(std::string(c.model) + "/Rider"));
+        // Its own engine sound, on; the pedal bike has none (and the motor models get theirs
+        // back after it).
+        auto* engine = model->getComponent<AudioSource>();
+        EXPECT_EQ(system().bikeAudioSource.get(), engine);
+        EXPECT_EQ(engine != nullptr, c.nitrous);
+        if (engine) {
+            EXPECT_TRUE(engine->enabled());
+        }
         EXPECT_EQ(map->playerTransform(), &model->transform());
 
         // Rides on, the speed gauge reading it.
