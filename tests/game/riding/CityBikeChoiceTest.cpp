@@ -232,6 +232,41 @@ TEST_F(CityBikeChoice, OffTheChosenModelItStaysParkedWhereHeLeftItAndTheNextRide
     EXPECT_LT(groundDistance(chopper->transform().position(), parked), 0.3f);
 }
 
+// A choice while the bike lies crashed: the new model stands and rides, the crashed one is
+// parked stood up and no longer crashed, and its rider sits on it posed when it is chosen again.
+TEST_F(CityBikeChoice, AChoiceFromACrashedBikeRidesTheNewOneAndTheOldOneComesBackWhole) {
+    loadCity();
+    rideMotorbike();
+    BikeController& motocross = *at("/Motorbike")->getComponent<BikeController>();
+    auto* rider = at("/Motorbike/Rider")->getComponent<RagdollManager>();
+    throttle(1);
+    motocross.crashed = true;
+    step(60);
+    ASSERT_TRUE(rider->ragdoll());
+    click(kChoose);
+    click(kPanel + "/MopedButton");
+    step(2);
+    EXPECT_FALSE(motocross.crashed);
+    EXPECT_GT(at("/Motorbike")->transform().up().y, 0.99f);
+    BikeController& moped = *at("/Moped")->getComponent<BikeController>();
+    EXPECT_FALSE(moped.crashed);
+    EXPECT_GT(at("/Moped")->transform().up().y, 0.98f) << "stood up, not lying as the other did";
+    expectOnlyRidden("/Moped");
+    const Vec3 start = moped.transform().position();
+    throttle(2);
+    EXPECT_FALSE(moped.crashed);
+    EXPECT_GT(groundDistance(moped.transform().position(), start), 2.0f);
+
+    click(kChoose);
+    click(kPanel + "/MotocrossButton");
+    step(2);
+    expectOnlyRidden("/Motorbike");
+    EXPECT_FALSE(rider->ragdoll());
+    for (const auto& r : rider->rbs) EXPECT_TRUE(r->isKinematic);
+    throttle(2);
+    EXPECT_FALSE(motocross.crashed);
+}
+
 TEST_F(CityBikeChoice, NoSwitchUnlessTheMotorbikeIsRiddenAndOnlyOntoItsModels) {
     loadCity();
     auto* bikes = at("/Riding")->getComponent<RiddenBikeSwitch>();
