@@ -200,6 +200,15 @@ bool PlatformSession::pumpEvents() {
     return !s.events.closed();
 }
 
+bool PlatformSession::stopRequested() {
+    // SDL turns SIGTERM and SIGINT into a quit event, so a run that never reads its events
+    // would never see them.
+    SDL_PumpEvents();
+    const bool quit = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    return quit;
+}
+
 bool PlatformSession::paused() const { return impl_->events.paused(); }
 bool PlatformSession::fullscreen() const { return impl_->events.fullscreen(); }
 
@@ -311,8 +320,14 @@ int renderScreenshot(const PlatformOptions& o) {
     session->setDrawing(false);
     if (o.beforeFrame) {
         // No event handling here: the hidden window's size must not change the game's screen.
+        // Only a stop asked by the system is looked for, so that a script that cannot end (a
+        // wait in game time under a full-screen ad nobody closes) can still be stopped.
         while (o.beforeFrame()) {
             session->frame(kScreenshotFrameTime);
+            if (session->stopRequested()) {
+                std::fprintf(stderr, "citydrive: stopped before the screenshot was taken\n");
+                return 1;
+            }
             if (o.afterFrame ? !o.afterFrame() : Application::quitRequested()) break;
         }
     } else {

@@ -38,8 +38,8 @@ int runWindowed(const PlatformOptions& options);
 
 // Runs the booted game at a fixed 1/60 s frame time while beforeFrame and afterFrame return
 // true (one frame when there is no beforeFrame), then renders one frame at width x height
-// pixels into options.screenshot as a PNG. Returns 0, 1 when the file cannot be written, 2
-// without a display.
+// pixels into options.screenshot as a PNG. Returns 0, 1 when the file cannot be written or
+// the run was stopped (SIGTERM, SIGINT) before its last frame, 2 without a display.
 int renderScreenshot(const PlatformOptions& options);
 
 struct FrameFigures {
@@ -59,6 +59,9 @@ public:
 
     // Handles pending window and input events; false once the window was closed.
     bool pumpEvents();
+    // Whether the system asked the game to stop (SIGTERM, SIGINT, the desktop session ending),
+    // for a run that handles no window events: every other pending event is dropped unhandled.
+    bool stopRequested();
     // Whether the game is paused (focus lost or in the background).
     bool paused() const;
     // Whether the window is in borderless fullscreen (F11 / Alt+Enter toggle it).

@@ -150,4 +150,25 @@ TEST(Demo, PlaysOnlyItsOwnSession) {
     }
 }
 
+// Under a (virtual) display the demo also draws its finish. Nobody is there to close the city's
+// timed video, which holds game time while it shows: the demo's script lets it play to its end,
+// so the mission's wait goes on and the picture is written. Skipped without a display (CI runs
+// it under xvfb-run).
+TEST(Demo, DrawsItsFinishUnderADisplay) {
+    Environment env;
+    // The GL driver keeps allocations until exit, which the sanitizer build's leak check would
+    // count against the game.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env.set("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
+    TempDir dir;
+    const fs::path png = dir.path() / "finish.png";
+    const RunResult r = runGame({"--demo", "--screenshot", png.string(), "--size", "320x240"});
+    if (r.exitCode == 2 && r.err.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no display";
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_THAT(r.out, HasSubstr("A video watched to its end: +200"));
+    EXPECT_THAT(linesOf(r.out).back(), StartsWith("Demo done: Level 1 Complete"));
+    EXPECT_TRUE(fs::exists(png));
+}
+
 } // namespace
