@@ -1,9 +1,5 @@
 #include "game/progress/Minimap.h"
 
-#include <cmath>
-#include <functional>
-#include <limits>
-
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/TypeBuilder.h"
@@ -11,6 +7,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/missions/WaypointController.h"
+#include "game/vehicles/PlayerMover.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
 
 namespace citydrive {
 namespace {
@@ -20,9 +21,6 @@ bool isRoadPiece(const MeshRenderer& m) { return m.mesh == "road_straight" || m.
 void Minimap::describe(TypeBuilder<Minimap>& t) {
     t.field("roads", &Minimap::roads)
         .field("content", &Minimap::content)
-        .field("onFoot", &Minimap::onFoot)
-        .field("onFootCameras", &Minimap::onFootCameras)
-        .field("vt", &Minimap::vt)
         .field("home", &Minimap::home)
         .field("playerMarker", &Minimap::playerMarker)
         .field("checkpointMarker", &Minimap::checkpointMarker)
@@ -81,18 +79,6 @@ void Minimap::drawRoads() {
     visit(*root);
 }
 
-Transform* Minimap::playerTransform() const {
-    for (std::size_t i = 0; i < onFoot.size(); ++i) {
-        Transform* p = onFoot[i].get();
-        if (!p || !p->gameObject().activeInHierarchy()) continue;
-        const GameObject* camera = i < onFootCameras.size() ? onFootCameras[i].get() : nullptr;
-        if (i >= onFootCameras.size() || (camera && camera->activeInHierarchy())) return p;
-    }
-    if (const VehicleTelemetry* telemetry = vt.get())
-        if (VehicleController* car = telemetry->target.get()) return &car->transform();
-    return nullptr;
-}
-
 Vec2 Minimap::mapPoint(const Vec3& world, const Vec3& player) const {
     return Vec2(world.x - player.x, world.z - player.z) * unitsPerMetre;
 }
@@ -132,7 +118,7 @@ void Minimap::placeMarker(RectTransform* marker, const Vec3* world, const Vec3& 
 }
 
 void Minimap::lateUpdate() {
-    const Transform* p = playerTransform();
+    const Transform* p = movedByPlayer();
     RectTransform* layer = content.get();
     if (!p || !layer) return;
     const Vec3 player = p->position();

@@ -7,16 +7,13 @@
 // The roads are the scene's own: at start every road piece under `roads` (a MeshRenderer whose
 // mesh is "road_straight" or "road_crossing", with its place, heading and size) becomes a
 // picture in `content`, the map's layer that moves under the map's mask (a RectMask on its
-// parent) as the player moves. The player is the first object of `onFoot` (the hero, the dog,
-// the bikes) whose camera, the same entry of `onFootCameras`, is shown (an entry without a
-// camera counts while the object itself is shown), else the car `vt` observes: the hero and
-// his dog both stand in the City while only the one the player moves has its camera on.
-#include <vector>
-
+// parent) as the player moves. The player is whoever the player moves now (movedByPlayer: the
+// hero, the dog, a bike, else the car, told by which of their cameras is on).
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/ui/RectTransform.h"
-#include "packages/car/VehicleTelemetry.h"
+
+#include <vector>
 
 namespace citydrive {
 
@@ -27,9 +24,6 @@ public:
     CITYDRIVE_COMPONENT(Minimap);
     Ref<Transform> roads;
     Ref<RectTransform> content;
-    std::vector<Ref<Transform>> onFoot;
-    std::vector<Ref<GameObject>> onFootCameras;
-    Ref<VehicleTelemetry> vt;
     Ref<Transform> home;
     Ref<RectTransform> playerMarker, checkpointMarker, homeMarker;
     float unitsPerMetre = 0.7f; // canvas units of the map per metre of the world
@@ -39,8 +33,6 @@ public:
     // Where a world point lands on the map, in canvas units from the map's centre, for the
     // player at `player`.
     Vec2 mapPoint(const Vec3& world, const Vec3& player) const;
-    // The player's object now (nullptr: none).
-    Transform* playerTransform() const;
     std::size_t roadCount() const { return roadCount_; }
 
     static void describe(TypeBuilder<Minimap>& t);

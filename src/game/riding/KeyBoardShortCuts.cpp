@@ -4,6 +4,7 @@
 #include "engine/SceneManager.h"
 #include "engine/TypeBuilder.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/riding/BikeStandUp.h"
 #include "game/riding/CrashController.h"
 #include "game/riding/RagdollManager.h"
 #include "packages/bike/BikeController.h"
@@ -29,10 +30,11 @@ void KeyBoardShortCuts::findParts() {
     }
     if (!b || crashScript) return;
     TouchInput::setCursorLocked(!OnScreenControl::anyShown());
-    bikeRB = b->getComponent<Rigidbody>();
-    rbController = b->getComponent<BikeController>();
-    ragdollManager = b->getComponentInChildren<RagdollManager>(true);
-    crashScript = b->getComponent<CrashController>();
+    const BikeParts parts = BikeParts::of(*b);
+    bikeRB = parts.body;
+    rbController = parts.controller;
+    ragdollManager = parts.rider;
+    crashScript = parts.crash;
 }
 
 void KeyBoardShortCuts::update() {
@@ -46,23 +48,11 @@ void KeyBoardShortCuts::ReloadScene() { SceneManager::loadScene(sceneName); }
 void KeyBoardShortCuts::Recover() {
     BikeController* controller = rbController.get();
     if (!controller || !controller->crashed) return;
-    Rigidbody* rb = bikeRB.get();
     Transform& t = controller->transform();
     RagdollManager* rider = ragdollManager.get();
-    // Either way the stop that ends a crash must not read as a new one.
-    if (CrashController* crash = crashScript.get()) crash->clearSamples();
     const Vec3 from = rider ? rider->transform().position() : t.position();
     const Quat upright = math::fromEuler(Vec3(0, t.eulerAngles().y, 0));
-    const Vec3 to = from + Vec3(0, kLift, 0);
-    if (rb) {
-        rb->teleport(to, upright);
-        rb->setVelocity(Vec3(0));
-        rb->setAngularVelocity(Vec3(0));
-    } else {
-        t.setPositionAndRotation(to, upright);
-    }
-    if (rider) rider->resetRider = true;
-    controller->crashed = false;
+    standBikeUp(BikeParts{bikeRB.get(), controller, crashScript.get(), rider}, t, from + Vec3(0, kLift, 0), upright);
 }
 
 void KeyBoardShortCuts::describe(TypeBuilder<KeyBoardShortCuts>& t) {

@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/progress/Minimap.h"
 #include "game/riding/CrashController.h"
 #include "game/vehicles/BikeCamera.h"
 #include "game/vehicles/CarSittingSystem.h"
@@ -158,15 +157,11 @@ void RiddenBikeSwitch::follow(GameObject& from, GameObject& to) {
         if (cam->target.get() == &from) cam->target = &to;
         repoint(cam->BikerMan, paths_.cameraRider, to);
     }
-    if (Minimap* map = minimap.get())
-        for (auto& entry : map->onFoot)
-            if (entry.get() == &from.transform()) entry = &to.transform();
 }
 
 void RiddenBikeSwitch::describe(TypeBuilder<RiddenBikeSwitch>& t) {
     t.field("sittingSystem", &RiddenBikeSwitch::sittingSystem)
         .field("models", &RiddenBikeSwitch::models)
-        .field("minimap", &RiddenBikeSwitch::minimap)
         .op("RideModel", &RiddenBikeSwitch::RideModel);
 }
 

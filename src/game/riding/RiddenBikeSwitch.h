@@ -8,8 +8,8 @@
 // Then everything that followed the old model follows the new one: the vehicle entry
 // system's motorbike parts (each the part at the same place in the new model as the scene's
 // part is in the scene's motorbike, or none where the model has none: the pedal bike has no
-// engine sound), so that getting off and the next ride use it; the motorbike camera's target
-// and rider; and the minimap.
+// engine sound), so that getting off and the next ride use it; and the motorbike camera's
+// target and rider (and with the camera whatever follows whom the player moves: the minimap).
 // The hero stays on; there is never more than one model shown or driven.
 //
 // A bike choice button runs RideModel first and the bike selection's own choice after it
@@ -26,14 +26,12 @@
 namespace citydrive {
 
 class CarSittingSystem;
-class Minimap;
 
 class RiddenBikeSwitch : public Component {
 public:
     CITYDRIVE_COMPONENT(RiddenBikeSwitch);
     Ref<CarSittingSystem> sittingSystem;
     std::vector<Ref<GameObject>> models;
-    Ref<Minimap> minimap;
 
     // The chosen model starts this far above where the old one stood, so its wheels meet the
     // ground from above.

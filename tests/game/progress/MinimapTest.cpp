@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/missions/WaypointController.h"
 #include "game/progress/Minimap.h"
+#include "game/vehicles/PlayerMover.h"
 
 using namespace citydrive;
 using namespace citydrive::test;
@@ -104,11 +105,11 @@ TEST_F(MinimapTest, ThePlayerIsWhoeverThePlayerMovesOnFootAsTheDogOrInTheCar) {
     at("/ThirdPersonControllerDog")->transform().setPosition(Vec3(-200, 0.05f, -180));
     at("/PlayerCar")->transform().setPosition(Vec3(-150, 0.6f, -200));
     step(1);
-    EXPECT_EQ(map().playerTransform(), &at("/ThirdPersonControllerOwn")->transform()) << "on foot: the hero";
+    EXPECT_EQ(movedByPlayer(), &at("/ThirdPersonControllerOwn")->transform()) << "on foot: the hero";
     at("/PlayerCamera")->setActive(false);
     at("/DogCamera")->setActive(true);
     step(1);
-    EXPECT_EQ(map().playerTransform(), &at("/ThirdPersonControllerDog")->transform()) << "the dog played";
+    EXPECT_EQ(movedByPlayer(), &at("/ThirdPersonControllerDog")->transform()) << "the dog played";
     const Vec3 dog = at("/ThirdPersonControllerDog")->transform().position();
     const Vec2 layer = rt(std::string(kWindow) + "/Roads").anchoredPosition;
     EXPECT_NEAR(layer.x, -dog.x * map().unitsPerMetre, 0.01f);
@@ -116,7 +117,7 @@ TEST_F(MinimapTest, ThePlayerIsWhoeverThePlayerMovesOnFootAsTheDogOrInTheCar) {
     at("/DogCamera")->setActive(false);
     at("/PlayerCamera")->setActive(true);
     getIntoCar();
-    EXPECT_EQ(map().playerTransform(), &at("/PlayerCar")->transform()) << "in the car";
+    EXPECT_EQ(movedByPlayer(), &at("/PlayerCar")->transform()) << "in the car";
 }
 
 TEST_F(MinimapTest, TheCarSwitcherPointsTheMapAtTheChosenCar) {
@@ -126,7 +127,7 @@ TEST_F(MinimapTest, TheCarSwitcherPointsTheMapAtTheChosenCar) {
     getIntoCar();
     EXPECT_FALSE(shown("/PlayerCar"));
     ASSERT_TRUE(shown("/PlayerCar2"));
-    EXPECT_EQ(map().playerTransform(), &at("/PlayerCar2")->transform());
+    EXPECT_EQ(movedByPlayer(), &at("/PlayerCar2")->transform());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ads/AdMobManager.h"
 #include "game/progress/Minimap.h"
 #include "game/riding/CrashController.h"
@@ -21,6 +22,7 @@
 #include "game/vehicles/BikeCamera.h"
 #include "game/vehicles/CarSittingSystem.h"
 #include "game/vehicles/Input_Manager.h"
+#include "game/vehicles/PlayerMover.h"
 #include "packages/bike/BikeController.h"
 #include "packages/bike/NitrousManager.h"
 #include "support/TestWorld.h"
@@ -190,7 +192,7 @@ TEST_F(CityBikeChoice, EachChoiceRidesThatModelInPlaceWithGaugesCameraMapAndKeys
         if (engine) {
             EXPECT_TRUE(engine->enabled());
         }
-        EXPECT_EQ(map->playerTransform(), &model->transform());
+        EXPECT_EQ(movedByPlayer(), &model->transform()) << "the minimap follows it";
 
         // Rides on, the speed gauge reading it.
         const Vec3 start = model->transform().position();
@@ -198,6 +200,10 @@ TEST_F(CityBikeChoice, EachChoiceRidesThatModelInPlaceWithGaugesCameraMapAndKeys
         EXPECT_FALSE(controller->crashed);
         EXPECT_GT(groundDistance(model->transform().position(), start), 3.0f);
         EXPECT_NE(textAt(kHud + "/Gauges/Speed"), "0 Kmph");
+        const Vec2 layer = at("/Canvas/GamePlay/Minimap/Window/Roads")->getComponent<RectTransform>()->anchoredPosition;
+        const Vec3 now = model->transform().position();
+        EXPECT_NEAR(layer.x, -now.x * map->unitsPerMetre, 0.5f) << "the map centred on it";
+        EXPECT_NEAR(layer.y, -now.z * map->unitsPerMetre, 0.5f);
         // And F puts it back after a crash.
         controller->crashed = true;
         step(30);

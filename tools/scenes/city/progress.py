@@ -187,10 +187,8 @@ def minimap():
     window = obj("Window", [rect((0.5, 0.5), None, (0, 0), (size - 12, size - 12)), image("#2b3440e6", "white", 0, False),
                             {"type": "RectMask"}],
                  [obj("Roads", [rect((0.5, 0.5), None, (0, 0), (0, 0))])] + markers)
-    mapc = {"type": "Minimap", "roads": "/Roads", "content": "Window/Roads",
-            "onFoot": ["/" + CH.F_NAME_HERO, "/" + CH.F_NAME_DOG, "/Motorbike", "/Bicycle"],
-            "onFootCameras": ["/PlayerCamera", "/DogCamera", "/MotorbikeCamera", "/BicycleCamera"],
-            "vt": "/CarTelemetry#VehicleTelemetry", "home": "/HomeArea/House",
+    # It centres on whoever the player moves, told by which camera is on (the game's own lookup).
+    mapc = {"type": "Minimap", "roads": "/Roads", "content": "Window/Roads", "home": "/HomeArea/House",
             "playerMarker": "Window/Player", "checkpointMarker": "Window/Checkpoint", "homeMarker": "Window/Home",
             "unitsPerMetre": 0.6, "roadColor": "#c9ced6ff", "markerMargin": 14}
     # Under the mission clock and the get-out buttons.

@@ -74,8 +74,7 @@ def world_objects():
         {"type": "BikeHudLink", "sittingSystem": "/Vehicles#CarSittingSystem", "shortCuts": "/Riding#KeyBoardShortCuts",
          "speedo": GAUGES + "#Speedometer", "nitrousUI": GAUGES + "/Nitrous#NitrousUI",
          "choiceButton": BIKE_UI + "/ChooseBikeButton", "choicePanel": CHOICE},
-        {"type": "RiddenBikeSwitch", "sittingSystem": "/Vehicles#CarSittingSystem", "models": models,
-         "minimap": "/Canvas/GamePlay/Minimap#Minimap"},
+        {"type": "RiddenBikeSwitch", "sittingSystem": "/Vehicles#CarSittingSystem", "models": models},
     ])]
 
 
