@@ -43,8 +43,8 @@ bool shown(const std::string& path) {
     return g && g->activeInHierarchy();
 }
 
-// Past the city's east edge, where nothing holds it up: it falls below the world.
-constexpr float kOffTheMapX = 1500;
+// Past the city's west edge, where nothing holds it up: it falls below the world.
+constexpr float kOffTheMapX = -1500;
 // Just inside the world's east side, flung out of it.
 constexpr float kBesideTheSideX = WorldBounds::kHorizontalLimit - 10;
 

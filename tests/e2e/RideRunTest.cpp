@@ -1,7 +1,8 @@
 // End to end through the game binary, on foot and on the bikes: the scripts of
 // tests/fixtures/scripts walk the hero to the bicycle and ride it 200 m and more along a road,
 // take the motorbike after its unlock, and switch the motorbike between its models from the
-// bike HUD, each time getting off again on foot beside the bike.
+// bike HUD, each time getting off again on foot beside the bike; and the hero, the car and the
+// motorbike that fall below the world come back beside or on the nearest road and move on.
 #include "FixtureScripts.h"
 #include "support/Process.h"
 
@@ -85,6 +86,23 @@ TEST(RideRunTest, TheBikeHudSwitchesTheMotorbikeBetweenItsModelsInPlaceAndEachRi
     ASSERT_EQ(hero.size(), 1u) << tail(r.out);
     EXPECT_GT(groundDistance(hero[0], last), 0.5f);
     EXPECT_LT(groundDistance(hero[0], last), 3.0f);
+}
+
+TEST(RideRunTest, TheHeroTheCarAndTheMotorbikeThatFallOffTheWorldComeBackOnTheRoadAndMoveOn) {
+    TempDir data;
+    const RunResult r = playScript(data, "world_recovery.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.err << "\n" << tail(r.out);
+    // The script checked where each came back (beside or on the road along the west edge,
+    // x = -300) and its camera; here: each then moved on under the player's controls, along
+    // that road.
+    for (const char* path : {"/ThirdPersonControllerOwn", "/PlayerCar", "/Motorbike"}) {
+        SCOPED_TRACE(path);
+        const auto at = placesOf(r.out, path);
+        ASSERT_EQ(at.size(), 2u) << tail(r.out);
+        EXPECT_LT(std::fabs(at[0].x + 300), 8.0f) << "not by the road nearest where it left";
+        EXPECT_NEAR(at[1].x, at[0].x, 1.5f) << "off the road";
+        EXPECT_GT(groundDistance(at[0], at[1]), 5.0f) << "did not move on";
+    }
 }
 
 } // namespace
