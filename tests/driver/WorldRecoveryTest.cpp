@@ -117,6 +117,8 @@ TEST_F(WorldRecovery, WhateverThePlayerMovesThatLeavesTheWorldIsPutBackOnTheNear
     const Case cases[] = {
         {"the hero", onFoot, "/ThirdPersonControllerOwn", "/PlayerCamera", Leaves::Falling, Stands::BesideTheRoad,
          heroControlled},
+        {"the hero flung out", onFoot, "/ThirdPersonControllerOwn", "/PlayerCamera", Leaves::FlungOut,
+         Stands::BesideTheRoad, heroControlled},
         {"the dog", asTheDog, "/ThirdPersonControllerDog", "/DogCamera", Leaves::Falling, Stands::BesideTheRoad,
          dogControlled},
         {"the motorbike, crashed", onTheCrashedMotorbike, "/Motorbike", "/MotorbikeCamera", Leaves::Falling,
