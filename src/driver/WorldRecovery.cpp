@@ -29,11 +29,14 @@ constexpr float kCharacterDropHeight = 0.5f; // m
 // A character stands beside the road, not on it among the traffic: this far to the side of the
 // centre line, on the pavement past the kerb of a 12 m road.
 constexpr float kRoadside = 7.5f; // m
-// The spot is taken when the ground is found under it within this depth below the road and a
-// sphere this big about a character's middle meets nothing there (a tree, a parked car).
+// The spot is taken when the ground under it is within a step of the road's height (a kerb, a
+// pavement; not the roof of a parked car or a bench) and spheres this big about a character's
+// knees and chest meet nothing there (a tree, a parked car, a wall).
 constexpr float kGroundProbe = 3.0f;
+constexpr float kStep = 0.5f;
 constexpr float kClearance = 0.45f;
-constexpr float kMiddle = 0.9f;
+constexpr float kKnees = 0.5f;
+constexpr float kChest = 1.4f;
 
 // Where a character stands beside the road: the right-hand side facing `rotation`, else the
 // left; none when both are blocked or have no ground.
@@ -44,12 +47,14 @@ std::optional<Vec3> roadside(const GameObject& character, const Vec3& onRoad, co
         const Vec3 spot = onRoad + right * (side * kRoadside);
         RaycastHit ground;
         if (!Physics::raycast(spot + Vec3(0, kGroundProbe, 0), Vec3(0, -1, 0), 2 * kGroundProbe,
-                              layers::kDefaultRaycastLayers, ground))
+                              layers::kDefaultRaycastLayers, ground) ||
+            std::fabs(ground.point.y - onRoad.y) > kStep)
             continue;
         const Vec3 feet(spot.x, ground.point.y, spot.z);
         bool clear = true;
-        for (const Collider* c : Physics::overlapSphere(feet + Vec3(0, kMiddle, 0), kClearance))
-            clear = clear && own != nullptr && c->attachedRigidbody() == own;
+        for (const float height : {kKnees, kChest})
+            for (const Collider* c : Physics::overlapSphere(feet + Vec3(0, height, 0), kClearance))
+                clear = clear && own != nullptr && c->attachedRigidbody() == own;
         if (clear) return feet;
     }
     return std::nullopt;

@@ -7,7 +7,9 @@
 #include "driver/Teleport.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "engine/WorldBounds.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/ads/AdMobManager.h"
@@ -186,6 +188,46 @@ TEST_F(WorldRecovery, WhateverThePlayerMovesThatLeavesTheWorldIsPutBackOnTheNear
         c.stillControlled();
         AdMobManager::bikeController = false;
         AdMobManager::dogController = false;
+    }
+}
+
+TEST_F(WorldRecovery, AHeroWhosePavementIsTakenStandsAcrossTheRoadElseOnIt) {
+    const Vec3 leaves{kOffTheMapX, 5, 40};
+    for (const int blocked : {1, 2}) {
+        SCOPED_TRACE(blocked == 1 ? "his side taken" : "both sides taken");
+        loadScene("City");
+        step(30);
+        const RoadNetwork* roads = RoadGraph::active();
+        ASSERT_NE(roads, nullptr);
+        const RoadPlace road = roads->nearest(leaves);
+        ASSERT_GE(road.edge, 0);
+        const RoadEdge& edge = roads->edges()[static_cast<std::size_t>(road.edge)];
+        const Vec3 along = glm::normalize(roads->nodes()[edge.to] - roads->nodes()[edge.from]);
+        // His right-hand side facing along the road, then the other.
+        const Vec3 right(along.z, 0, -along.x);
+        // On his side something low he is not to be put on top of (a bench, a parked car), on
+        // the other a pillar.
+        for (int k = 0; k < blocked; ++k) {
+            GameObject* block = World::createObject("Block");
+            const float height = k == 0 ? 1.0f : 8.0f;
+            block->transform().setPosition(road.point + right * (k == 0 ? 7.5f : -7.5f) +
+                                           Vec3(0, height / 2 - (k == 0 ? 0.0f : 1.0f), 0));
+            block->addComponent<BoxCollider>()->size = Vec3(2, height, 2);
+        }
+        step(1);
+        GameObject* hero = at("/ThirdPersonControllerOwn");
+        teleportObject(*hero, leaves, -90);
+        stepSeconds(10);
+        ASSERT_EQ(Log::count("put back on the road"), 1u);
+        const Vec3 p = hero->transform().position();
+        const float side = glm::dot(p - road.point, right);
+        if (blocked == 1) {
+            EXPECT_LT(side, -6.0f) << "on the pavement across the road";
+        } else {
+            EXPECT_LT(roads->nearest(p).distance, 1.0f) << "on the road";
+        }
+        EXPECT_LT(glm::length(hero->getComponent<Rigidbody>()->velocity()), 0.5f) << "at rest";
+        Log::clear();
     }
 }
 
