@@ -33,32 +33,60 @@ void EditableMesh::buildAdjacency() {
     normalFlag_.assign(n, 0);
 }
 
+namespace {
+// A vertex's normal from the sum of its faces' cross products (0, 1, 0 where they cancel).
+inline Vec3 unitNormal(const Vec3& sum, float& lengthSquared) {
+    lengthSquared = glm::dot(sum, sum);
+    return sum * (1 / std::sqrt(std::max(lengthSquared, 1e-24f)));
+}
+inline Vec3 unitOrUp(const Vec3& sum) {
+    float len2;
+    const Vec3 u = unitNormal(sum, len2);
+    return len2 > 1e-24f ? u : Vec3(0, 1, 0);
+}
+} // namespace
+
+void EditableMesh::recomputeAllNormals() {
+    MeshData& m = *data_;
+    const std::size_t n = m.positions.size();
+    const std::size_t triangles = m.indices.size() / 3;
+    // Distinct arrays: the compiler may keep a triangle's corners in registers while it adds.
+    const Vec3* __restrict pos = m.positions.data();
+    Vec3* __restrict normal = m.normals.data();
+    const std::uint32_t* __restrict idx = m.indices.data();
+    std::fill(normal, normal + n, Vec3(0));
+    // Neighbouring triangles share corners, so adding them one after another waits on each
+    // sum in memory: four runs through four quarters of the list keep four sums going at once.
+    const auto add = [&](std::size_t t) {
+        const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
+        if ((a >= n) | (b >= n) | (c >= n)) return;
+        const Vec3 pa = pos[a];
+        // Unnormalised cross products weigh each face by its area.
+        const Vec3 f = glm::cross(pos[b] - pa, pos[c] - pa);
+        normal[a] += f, normal[b] += f, normal[c] += f;
+    };
+    for (std::size_t t = 0; t < triangles; ++t) add(t);
+    // In blocks of a fixed length, which the compiler vectorises.
+    constexpr std::size_t kBlock = 64;
+    std::size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+        for (std::size_t j = i; j < i + kBlock; ++j) normal[j] = unitOrUp(normal[j]);
+    for (; i < n; ++i) normal[i] = unitOrUp(normal[i]);
+    stats_.trianglesRenormalised += triangles;
+    stats_.normalsWritten += n;
+}
+
 bool EditableMesh::commit() {
     if (moved_.empty()) return false;
     MeshData& m = *data_;
     const auto& idx = m.indices;
     const std::size_t n = m.positions.size();
-    const std::size_t triangles = idx.size() / 3;
     std::size_t lo = n, hi = 0;
 
-    if (moved_.size() * 4 >= n) {
+    if (manyMoved_) {
         // A large part moved: one pass over every triangle (the index list read once, in order)
         // is cheaper than finding the ones around the moved vertices.
-        std::fill(m.normals.begin(), m.normals.end(), Vec3(0));
-        for (std::size_t t = 0; t < triangles; ++t) {
-            const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
-            if (a >= n || b >= n || c >= n) continue;
-            const Vec3& pa = m.positions[a];
-            // Unnormalised cross products weigh each face by its area.
-            const Vec3 f = glm::cross(m.positions[b] - pa, m.positions[c] - pa);
-            m.normals[a] += f, m.normals[b] += f, m.normals[c] += f;
-        }
-        for (Vec3& v : m.normals) {
-            const float len2 = glm::dot(v, v);
-            v = len2 > 1e-24f ? v / std::sqrt(len2) : Vec3(0, 1, 0);
-        }
-        stats_.trianglesRenormalised += triangles;
-        stats_.normalsWritten += n;
+        recomputeAllNormals();
         lo = 0, hi = n;
     } else {
         if (triStart_.empty()) buildAdjacency();
@@ -95,8 +123,7 @@ bool EditableMesh::commit() {
             triFlag_[t] = 0;
         }
         for (std::uint32_t u : renormal) {
-            const float len = glm::length(m.normals[u]);
-            m.normals[u] = len > 1e-12f ? m.normals[u] / len : Vec3(0, 1, 0);
+            m.normals[u] = unitOrUp(m.normals[u]);
             normalFlag_[u] = 0;
             lo = std::min<std::size_t>(lo, u), hi = std::max<std::size_t>(hi, u + 1);
         }
@@ -104,27 +131,28 @@ bool EditableMesh::commit() {
         stats_.normalsWritten += renormal.size();
     }
 
-    // The bounds shrink only when a vertex on them moved; otherwise the moved ones widen them.
+    // The bounds shrink only when a vertex on them moved; otherwise the moved ones widen them
+    // (moveAll leaves them exact for every vertex it moved, listed or not).
     if (boundsTouched_) {
         ++stats_.fullBoundsPasses;
         Vec3 bmin = m.positions.front(), bmax = bmin;
         for (const Vec3& p : m.positions) bmin = glm::min(bmin, p), bmax = glm::max(bmax, p);
         m.boundsMin = bmin, m.boundsMax = bmax;
-    } else {
-        for (std::uint32_t v : moved_) {
-            m.boundsMin = glm::min(m.boundsMin, m.positions[v]);
-            m.boundsMax = glm::max(m.boundsMax, m.positions[v]);
-        }
     }
-
-    for (std::uint32_t v : moved_) lo = std::min<std::size_t>(lo, v), hi = std::max<std::size_t>(hi, v + 1);
+    Vec3 bmin = m.boundsMin, bmax = m.boundsMax;
+    for (std::uint32_t v : moved_) {
+        bmin = glm::min(bmin, m.positions[v]), bmax = glm::max(bmax, m.positions[v]);
+        lo = std::min<std::size_t>(lo, v), hi = std::max<std::size_t>(hi, v + 1);
+        movedFlag_[v] = 0;
+    }
+    m.boundsMin = bmin, m.boundsMax = bmax;
     if (changed_.empty())
         changed_ = Range{lo, hi};
     else
         changed_ = Range{std::min(changed_.begin, lo), std::max(changed_.end, hi)};
 
-    for (std::uint32_t v : moved_) movedFlag_[v] = 0;
     moved_.clear();
+    manyMoved_ = false;
     drift_ += std::sqrt(largestMove_); // it held the squared length
     largestMove_ = 0;
     boundsTouched_ = false;

@@ -14,12 +14,23 @@
 //
 // Finding vertices near a point does not walk the whole mesh: forEachVertexIn visits the
 // vertices of the grid cells a box overlaps (every vertex in the box, and a few around it).
+// moveVerticesIn moves the vertices such a box finds; when the box holds the whole mesh it
+// runs in blocks of a fixed size over the positions in memory order, so that the compiler
+// turns the move into vector code, and it brings the bounds up to date on the way.
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+// Asks the compiler to inline a small function into the loop that calls it (a vertex move
+// into moveVerticesIn), which is what lets that loop become vector code.
+#if defined(__GNUC__) || defined(__clang__)
+#define CITYDRIVE_INLINE_IN_LOOP __attribute__((always_inline))
+#else
+#define CITYDRIVE_INLINE_IN_LOOP
+#endif
 
 namespace citydrive {
 
@@ -59,6 +70,9 @@ public:
     // Calls visit(index) for every vertex whose position lies in the box [lo, hi] (object space),
     // and possibly for some just outside it: the caller tests the exact distance.
     template <class F> void forEachVertexIn(const Vec3& lo, const Vec3& hi, F&& visit);
+    // Moves each vertex found as forEachVertexIn finds them to move(position) (which gives the
+    // position itself for a vertex that stays). move must not depend on the vertex order.
+    template <class F> void moveVerticesIn(const Vec3& lo, const Vec3& hi, F&& move);
 
     // What the edits since the last resetStats cost, in vertices and triangles touched.
     struct Stats {
@@ -73,8 +87,16 @@ public:
 
 private:
     void moved(std::size_t i, const Vec3& from, const Vec3& to);
+    void remember(std::size_t i);
+    bool holdsAll(const Vec3& lo, const Vec3& hi) const {
+        return glm::all(glm::lessThanEqual(lo, data_->boundsMin)) &&
+               glm::all(glm::greaterThanEqual(hi, data_->boundsMax));
+    }
+    // Every vertex through move, in blocks (see moveVerticesIn).
+    template <class F> void moveAll(F& move);
     void buildGrid();
     void buildAdjacency();
+    void recomputeAllNormals();
     std::size_t cellOf(const Vec3& p) const;
 
     std::shared_ptr<MeshData> data_;
@@ -82,6 +104,9 @@ private:
     Range changed_;
     std::vector<std::uint32_t> moved_; // vertices moved since the last commit
     std::vector<std::uint8_t> movedFlag_;
+    // So many moved since the last commit that every normal is recomputed: moveAll stops
+    // listing the ones it moves (the list is only needed for a partial recompute).
+    bool manyMoved_ = false;
     float largestMove_ = 0;      // of the moves since the last commit
     bool boundsTouched_ = false; // a moved vertex was on the bounds before it moved
 
@@ -109,15 +134,19 @@ inline void EditableMesh::moved(std::size_t i, const Vec3& v, const Vec3& p) {
     const Vec3 step = p - v;
     largestMove_ = std::max(largestMove_, glm::dot(step, step));
     ++stats_.moved;
-    if (!movedFlag_[i]) {
-        movedFlag_[i] = 1;
-        moved_.push_back(static_cast<std::uint32_t>(i));
-    }
+    remember(i);
+}
+
+inline void EditableMesh::remember(std::size_t i) {
+    if (movedFlag_[i]) return;
+    movedFlag_[i] = 1;
+    moved_.push_back(static_cast<std::uint32_t>(i));
+    if (moved_.size() * 4 >= movedFlag_.size()) manyMoved_ = true;
 }
 
 template <class F> void EditableMesh::forEachVertexIn(const Vec3& lo, const Vec3& hi, F&& visit) {
     const MeshData& m = *data_;
-    if (glm::all(glm::lessThanEqual(lo, m.boundsMin)) && glm::all(glm::greaterThanEqual(hi, m.boundsMax))) {
+    if (holdsAll(lo, hi)) {
         // The box holds the whole mesh: every vertex, in the order they lie in memory.
         const std::size_t n = m.positions.size();
         stats_.visited += n;
@@ -139,6 +168,77 @@ template <class F> void EditableMesh::forEachVertexIn(const Vec3& lo, const Vec3
             stats_.visited += last - first;
             for (std::uint32_t k = first; k < last; ++k) visit(static_cast<std::size_t>(cellItems_[k]));
         }
+}
+
+template <class F> void EditableMesh::moveVerticesIn(const Vec3& lo, const Vec3& hi, F&& move) {
+    if (holdsAll(lo, hi)) {
+        moveAll(move);
+        return;
+    }
+    forEachVertexIn(lo, hi, [&](std::size_t i) { setPosition(i, move(data_->positions[i])); });
+}
+
+template <class F> void EditableMesh::moveAll(F& move) {
+    MeshData& m = *data_;
+    const std::size_t n = m.positions.size();
+    if (n == 0) return;
+    stats_.visited += n;
+    // Blocks of a fixed length let the compiler vectorise move without a scalar tail: the last,
+    // shorter block is padded with copies of its last vertex and only its own part is kept.
+    // The books (bounds, moves, the longest move) are kept per place in the block and summed
+    // at the end, so that keeping them is vector code too.
+    constexpr std::size_t kBlock = 64;
+    Vec3 from[kBlock], to[kBlock], lo[kBlock], hi[kBlock];
+    float longest[kBlock];
+    std::uint32_t moves[kBlock];
+    std::fill(lo, lo + kBlock, m.positions.front());
+    std::fill(hi, hi + kBlock, m.positions.front());
+    std::fill(longest, longest + kBlock, 0.0f);
+    std::fill(moves, moves + kBlock, 0u);
+    Vec3* p = m.positions.data();
+    const auto keep = [&](Vec3* out, std::size_t j) CITYDRIVE_INLINE_IN_LOOP {
+        const float sx = to[j].x - out[j].x, sy = to[j].y - out[j].y, sz = to[j].z - out[j].z;
+        moves[j] += (sx != 0) | (sy != 0) | (sz != 0);
+        const float step = sx * sx + sy * sy + sz * sz;
+        longest[j] = step > longest[j] ? step : longest[j];
+        out[j].x = to[j].x, out[j].y = to[j].y, out[j].z = to[j].z;
+        lo[j].x = to[j].x < lo[j].x ? to[j].x : lo[j].x;
+        lo[j].y = to[j].y < lo[j].y ? to[j].y : lo[j].y;
+        lo[j].z = to[j].z < lo[j].z ? to[j].z : lo[j].z;
+        hi[j].x = to[j].x > hi[j].x ? to[j].x : hi[j].x;
+        hi[j].y = to[j].y > hi[j].y ? to[j].y : hi[j].y;
+        hi[j].z = to[j].z > hi[j].z ? to[j].z : hi[j].z;
+    };
+    for (std::size_t first = 0; first < n; first += kBlock) {
+        const std::size_t len = std::min(kBlock, n - first);
+        const Vec3* in = p + first;
+        if (len < kBlock) {
+            std::copy(in, in + len, from);
+            std::fill(from + len, from + kBlock, in[len - 1]);
+            in = from;
+        }
+        for (std::size_t j = 0; j < kBlock; ++j) to[j] = move(in[j]);
+        Vec3* out = p + first;
+        if (!manyMoved_)
+            for (std::size_t j = 0; j < len && !manyMoved_; ++j)
+                if (to[j] != out[j]) remember(first + j);
+        if (len == kBlock)
+            for (std::size_t j = 0; j < kBlock; ++j) keep(out, j);
+        else
+            for (std::size_t j = 0; j < len; ++j) keep(out, j);
+    }
+    std::size_t count = 0;
+    for (std::size_t j = 0; j < kBlock; ++j) count += moves[j];
+    if (count == 0) return;
+    stats_.moved += count;
+    Vec3 bmin = lo[0], bmax = hi[0];
+    for (std::size_t j = 0; j < kBlock; ++j) {
+        bmin = glm::min(bmin, lo[j]), bmax = glm::max(bmax, hi[j]);
+        largestMove_ = std::max(largestMove_, longest[j]);
+    }
+    // Every vertex was looked at: the bounds are exact now, whatever moved before.
+    m.boundsMin = bmin, m.boundsMax = bmax;
+    boundsTouched_ = false;
 }
 
 } // namespace citydrive

@@ -123,22 +123,44 @@ void Damage::dent(MeshRenderer& m, const Vec3& origin, float force) {
     const glm::mat3 place = rot * glm::mat3(glm::scale(Mat4(1), s));
     const float push = maxMoveDelta * force;
     const float inverseRange = 1 / sqrDemRange;
-    const bool straightAway = !(impactDirManipulator > 0);
-    mesh->forEachVertexIn(qlo, qhi, [&](std::size_t i) {
-        const Vec3 p = mesh->position(i);
-        const Vec3 w = at + place * p;
-        const Vec3 d = w - origin;
-        const float d2 = glm::dot(d, d);
-        if (!(d2 < sqrDemRange)) return;
-        const float a = push * (1 - std::min(1.0f, d2 * inverseRange));
-        Vec3 dir;
-        if (straightAway && d2 > kTiny * kTiny) {
-            dir = d / std::sqrt(d2); // the plain push, most hits' case: no turning to do
-        } else if (!pushDirection(d, Vec3(centre.x - w.x, 0, centre.z - w.z), impactDirManipulator, dir)) {
-            return;
-        }
-        mesh->setPosition(i, p + toLocalPush * (dir * a));
-    });
+    const float reach = sqrDemRange;
+    if (!(impactDirManipulator > 0)) {
+        // The plain push, most hits' case: straight away from the contact. The rotation back
+        // into the mesh keeps lengths, so the offset is worked out in the mesh's own frame at
+        // once (d = inverse(rotation) (w - origin) = toMesh p + offset) and the vertex moves
+        // along it. A vertex at the contact itself (d of no length) is pushed level towards the
+        // centre instead: w is the contact there, so that direction is the same for all of them.
+        const glm::mat3 toMesh = toLocalPush * place;
+        const Vec3 offset = toLocalPush * (at - origin);
+        const Vec3 level(centre.x - origin.x, 0, centre.z - origin.z);
+        const bool hasLevel = glm::dot(level, level) >= kTiny * kTiny;
+        const Vec3 towardsCentre = hasLevel ? toLocalPush * glm::normalize(level) : Vec3(0);
+        // Written without branches, so that over a whole mesh the compiler vectorises it.
+        mesh->moveVerticesIn(qlo, qhi, [&](const Vec3& p) CITYDRIVE_INLINE_IN_LOOP {
+            const Vec3 d = toMesh * p + offset;
+            const float d2 = glm::dot(d, d);
+            const bool atContact = !(d2 > kTiny * kTiny);
+            // Chosen component by component: plain selects the compiler can vectorise.
+            const float ax = atContact ? towardsCentre.x : d.x, ay = atContact ? towardsCentre.y : d.y,
+                        az = atContact ? towardsCentre.z : d.z;
+            const float len = atContact ? 1 : std::sqrt(d2);
+            const bool moves = (d2 < reach) & (hasLevel | !atContact);
+            // Worked out for every vertex and chosen before (a choice around arithmetic that may
+            // trap is a branch to the compiler).
+            const float k = (moves ? push * (1 - std::min(1.0f, d2 * inverseRange)) : 0) / len;
+            return Vec3(p.x + ax * k, p.y + ay * k, p.z + az * k);
+        });
+    } else {
+        mesh->moveVerticesIn(qlo, qhi, [&](const Vec3& p) {
+            const Vec3 w = at + place * p;
+            const Vec3 d = w - origin;
+            const float d2 = glm::dot(d, d);
+            Vec3 dir;
+            if (!(d2 < reach) || !pushDirection(d, Vec3(centre.x - w.x, 0, centre.z - w.z), impactDirManipulator, dir))
+                return p;
+            return p + toLocalPush * (dir * (push * (1 - std::min(1.0f, d2 * inverseRange))));
+        });
+    }
     if (mesh->pending()) MeshEdits::changed(m);
 }
 
