@@ -1,8 +1,8 @@
 // Dent figures on a mesh of about 100 000 vertices (an object's own copy, as a dented car body
 // is): a dent that reaches every vertex, timed against the streaming floor of this machine in
-// the same run (a memcpy touching as many bytes as the dent must: the positions it reads and
-// writes, the triangles' indices and the normals it writes, the bounds' pass), and a local dent
-// that looks only at the vertices near it.
+// the same run (a memcpy touching as many bytes as the dent must: the positions and normals
+// it reads and writes and the triangles' indices it reads), and a local dent that looks only
+// at the vertices near it.
 // Run: build/bin/bench_dent
 #include "app/Boot.h"
 #include "engine/Engine.h"
@@ -85,10 +85,15 @@ void BM_DentWholeMeshAgainstTheStreamingFloor(benchmark::State& state) {
     dent(d, Vec3(0, 0, -kRadius * 1.2f));
     const EditableMesh::Stats s = mesh.stats();
     const std::size_t n = mesh.vertexCount(), triangles = mesh.data().indices.size() / 3;
-    // What the dent must touch at the least: positions read and written, indices read,
-    // normals written, the bounds' pass over the positions.
-    const std::size_t bytes = 12 * s.visited + 12 * s.moved + 12 * s.trianglesRenormalised + 12 * s.normalsWritten +
-                              12 * n * s.fullBoundsPasses;
+    if (s.moved != n || s.normalsWritten != n) {
+        state.SkipWithError("the dent did not reach every vertex");
+        Engine::resetAll();
+        return;
+    }
+    // What such a dent must touch at the least, however it is done: every position read and
+    // written, every normal read and written (each is a sum over its faces), the triangles'
+    // indices read once.
+    const std::size_t bytes = 12 * n * 2 + 12 * n * 2 + 12 * triangles;
     // The floor: a memcpy that reads half as many bytes and writes the other half.
     std::vector<char> from(bytes / 2, 1), to(bytes / 2, 0);
     double dentTime = 0, floorTime = 0;

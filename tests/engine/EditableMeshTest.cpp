@@ -2,17 +2,18 @@
 // commit bringing normals, bounds, revision and the changed range up to date (and a commit
 // with nothing moved changing nothing), and the grid finding the vertices near a point; a
 // light below zero drawn as no light.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <set>
-
 #include "engine/render/EditableMesh.h"
+
+#include "engine/World.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/World.h"
 #include "support/TestWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <set>
 
 using namespace citydrive;
 using namespace citydrive::test;
@@ -33,7 +34,9 @@ MeshData grid(int n) {
         }
     const auto at = [n](int x, int z) { return static_cast<std::uint32_t>(z * (n + 1) + x); };
     for (int z = 0; z < n; ++z)
-        for (int x = 0; x < n; ++x) m.indices.insert(m.indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x, z), at(x + 1, z + 1), at(x + 1, z)});
+        for (int x = 0; x < n; ++x)
+            m.indices.insert(m.indices.end(),
+                             {at(x, z), at(x, z + 1), at(x + 1, z + 1), at(x, z), at(x + 1, z + 1), at(x + 1, z)});
     m.boundsMin = Vec3(0);
     m.boundsMax = Vec3(static_cast<float>(n), 0, static_cast<float>(n));
     return m;
@@ -102,8 +105,94 @@ TEST_F(EditableMeshTest, TheGridVisitsEveryVertexInTheBoxAndFewOthers) {
     EXPECT_EQ(none, 0u);
 }
 
+// The normals of every vertex worked out afresh, the plain way: the sum of its faces' cross
+// products, made unit length.
+std::vector<Vec3> freshNormals(const MeshData& m) {
+    std::vector<Vec3> n(m.positions.size(), Vec3(0));
+    for (std::size_t k = 0; k + 2 < m.indices.size(); k += 3) {
+        const Vec3 a = m.positions[m.indices[k]], b = m.positions[m.indices[k + 1]], c = m.positions[m.indices[k + 2]];
+        const Vec3 f = glm::cross(b - a, c - a);
+        for (int j = 0; j < 3; ++j) n[m.indices[k + j]] += f;
+    }
+    for (Vec3& v : n) v = glm::length(v) > 1e-12f ? glm::normalize(v) : Vec3(0, 1, 0);
+    return n;
+}
+
+TEST_F(EditableMeshTest, HoweverVerticesMoveACommitLeavesTheNormalsBoundsAndRangeOfAFreshStart) {
+    // A bump: the lift of a vertex at (x, z), smooth so that the normals lean every way.
+    const auto lift = [](const Vec3& p) { return 0.4f * std::sin(p.x * 0.7f) * std::cos(p.z * 0.45f) + 0.02f * p.x; };
+    const auto near = [](const Vec3& p) { return p.x < 6 && p.z < 6; };
+    const auto bump = [&](const Vec3& p) { return Vec3(p.x, p.y + lift(p), p.z); };
+    const auto bumpNear = [&](const Vec3& p) { return near(p) ? bump(p) : p; };
+    const Vec3 all(-1, -5, -1), allHi(61, 5, 61);
+    struct Case {
+        const char* name;
+        void (*moves)(EditableMesh&, decltype(bump)&, decltype(bumpNear)&, const Vec3&, const Vec3&);
+        bool everyNormal; // recomputed over every triangle (else only around the moved ones)
+    } cases[] = {
+        {"a few one by one",
+         [](EditableMesh& m, auto&, auto& bn, const Vec3&, const Vec3&) {
+             for (std::size_t i = 0; i < m.vertexCount(); ++i) m.setPosition(i, bn(m.position(i)));
+         },
+         false},
+        {"every vertex one by one",
+         [](EditableMesh& m, auto& b, auto&, const Vec3&, const Vec3&) {
+             for (std::size_t i = 0; i < m.vertexCount(); ++i) m.setPosition(i, b(m.position(i)));
+         },
+         true},
+        {"every vertex in one pass",
+         [](EditableMesh& m, auto& b, auto&, const Vec3& lo, const Vec3& hi) { m.moveVerticesIn(lo, hi, b); }, true},
+        {"a few in a pass over the whole mesh",
+         [](EditableMesh& m, auto&, auto& bn, const Vec3& lo, const Vec3& hi) { m.moveVerticesIn(lo, hi, bn); }, false},
+        {"a few through the grid",
+         [](EditableMesh& m, auto&, auto& bn, const Vec3&, const Vec3&) {
+             m.moveVerticesIn(Vec3(-1, -5, -1), Vec3(7, 5, 7), bn);
+         },
+         false},
+        {"one by one, then a pass over everything, then one by one again",
+         [](EditableMesh& m, auto& b, auto& bn, const Vec3& lo, const Vec3& hi) {
+             for (std::size_t i = 0; i < m.vertexCount(); ++i) m.setPosition(i, bn(m.position(i)));
+             m.moveVerticesIn(lo, hi, b);
+             m.setPosition(0, m.position(0) + Vec3(0, -2, 0));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditableMesh mesh(grid(60));
+        // A first bend over everything, so that the case starts from leaning normals.
+        mesh.moveVerticesIn(all, allHi, [](const Vec3& p) { return p + Vec3(0, 0.1f * std::cos(p.x + p.z), 0); });
+        mesh.commit();
+        mesh.takeChangedRange();
+        mesh.resetStats();
+        const MeshData before = mesh.data();
+        c.moves(mesh, bump, bumpNear, all, allHi);
+        ASSERT_TRUE(mesh.pending());
+        ASSERT_TRUE(mesh.commit());
+        const MeshData& m = mesh.data();
+        const std::vector<Vec3> fresh = freshNormals(m);
+        const EditableMesh::Range range = mesh.takeChangedRange();
+        Vec3 lo = m.positions.front(), hi = lo;
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < m.positions.size(); ++i) {
+            lo = glm::min(lo, m.positions[i]), hi = glm::max(hi, m.positions[i]);
+            ASSERT_NEAR(glm::length(m.normals[i] - fresh[i]), 0, 2e-6f) << "vertex " << i;
+            if (m.positions[i] != before.positions[i] || m.normals[i] != before.normals[i]) {
+                ++changed;
+                ASSERT_TRUE(i >= range.begin && i < range.end) << "vertex " << i << " changed outside the range";
+            }
+        }
+        EXPECT_GT(changed, 0u);
+        EXPECT_EQ(m.boundsMin, lo);
+        EXPECT_EQ(m.boundsMax, hi);
+        EXPECT_EQ(mesh.stats().normalsWritten == mesh.vertexCount(), c.everyNormal) << mesh.stats().normalsWritten;
+        EXPECT_FALSE(mesh.pending());
+    }
+}
+
 TEST_F(EditableMeshTest, ARenderersOwnCopyHasItsSizeBuiltInAndLeavesTheModelAlone) {
-    loadSceneText(R"({"scene": "S", "objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mesh": "box", "size": [2, 4, 6]}]}]})");
+    loadSceneText(
+        R"({"scene": "S", "objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mesh": "box", "size": [2, 4, 6]}]}]})");
     step(1);
     MeshRenderer& r = *at("/A")->getComponent<MeshRenderer>();
     const MeshPtr model = r.meshData();

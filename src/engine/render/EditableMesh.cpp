@@ -16,6 +16,9 @@ EditableMesh::EditableMesh(const MeshData& model) : data_(std::make_shared<MeshD
     movedFlag_.assign(data_->positions.size(), 0);
     // A model without normals still gets them where it is bent.
     if (data_->normals.size() != data_->positions.size()) data_->normals.resize(data_->positions.size(), Vec3(0, 1, 0));
+    // The triangles never change: whether they all name vertices of the mesh is asked once.
+    const std::size_t n = data_->positions.size();
+    indicesInRange_ = std::all_of(data_->indices.begin(), data_->indices.end(), [n](std::uint32_t i) { return i < n; });
 }
 
 void EditableMesh::buildAdjacency() {
@@ -39,6 +42,28 @@ inline Vec3 unitNormal(const Vec3& sum, float& lengthSquared) {
     lengthSquared = glm::dot(sum, sum);
     return sum * (1 / std::sqrt(std::max(lengthSquared, 1e-24f)));
 }
+// The bounds of a non-empty array of points: kept per place in a block of fixed length and
+// joined at the end, which the compiler vectorises (a running minimum of floats it may not).
+void boundsOf(const std::vector<Vec3>& points, Vec3& outLo, Vec3& outHi) {
+    constexpr std::size_t kLanes = 16;
+    const std::size_t n = points.size();
+    const Vec3* p = points.data();
+    Vec3 lo[kLanes], hi[kLanes];
+    std::fill(lo, lo + kLanes, p[0]);
+    std::fill(hi, hi + kLanes, p[0]);
+    std::size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes)
+        for (std::size_t j = 0; j < kLanes; ++j) {
+            const Vec3& q = p[i + j];
+            lo[j].x = q.x < lo[j].x ? q.x : lo[j].x, hi[j].x = q.x > hi[j].x ? q.x : hi[j].x;
+            lo[j].y = q.y < lo[j].y ? q.y : lo[j].y, hi[j].y = q.y > hi[j].y ? q.y : hi[j].y;
+            lo[j].z = q.z < lo[j].z ? q.z : lo[j].z, hi[j].z = q.z > hi[j].z ? q.z : hi[j].z;
+        }
+    for (; i < n; ++i) lo[0] = glm::min(lo[0], p[i]), hi[0] = glm::max(hi[0], p[i]);
+    outLo = lo[0], outHi = hi[0];
+    for (std::size_t j = 1; j < kLanes; ++j) outLo = glm::min(outLo, lo[j]), outHi = glm::max(outHi, hi[j]);
+}
+
 inline Vec3 unitOrUp(const Vec3& sum) {
     float len2;
     const Vec3 u = unitNormal(sum, len2);
@@ -55,17 +80,20 @@ void EditableMesh::recomputeAllNormals() {
     Vec3* __restrict normal = m.normals.data();
     const std::uint32_t* __restrict idx = m.indices.data();
     std::fill(normal, normal + n, Vec3(0));
-    // Neighbouring triangles share corners, so adding them one after another waits on each
-    // sum in memory: four runs through four quarters of the list keep four sums going at once.
-    const auto add = [&](std::size_t t) {
-        const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
-        if ((a >= n) | (b >= n) | (c >= n)) return;
+    const auto add = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
         const Vec3 pa = pos[a];
         // Unnormalised cross products weigh each face by its area.
         const Vec3 f = glm::cross(pos[b] - pa, pos[c] - pa);
         normal[a] += f, normal[b] += f, normal[c] += f;
     };
-    for (std::size_t t = 0; t < triangles; ++t) add(t);
+    const std::uint32_t* const end = idx + 3 * triangles;
+    if (indicesInRange_) {
+        for (; idx != end; idx += 3) add(idx[0], idx[1], idx[2]);
+    } else {
+        // A broken model: triangles naming a vertex it does not have are left out.
+        for (; idx != end; idx += 3)
+            if (idx[0] < n && idx[1] < n && idx[2] < n) add(idx[0], idx[1], idx[2]);
+    }
     // In blocks of a fixed length, which the compiler vectorises.
     constexpr std::size_t kBlock = 64;
     std::size_t i = 0;
@@ -115,12 +143,14 @@ bool EditableMesh::commit() {
                 }
         for (std::uint32_t t : around) {
             const std::uint32_t a = idx[3 * t], b = idx[3 * t + 1], c = idx[3 * t + 2];
+            triFlag_[t] = 0;
+            // A triangle of a broken model may name a vertex past the end with its others.
+            if (!indicesInRange_ && (a >= n || b >= n || c >= n)) continue;
             const Vec3& pa = m.positions[a];
             const Vec3 f = glm::cross(m.positions[b] - pa, m.positions[c] - pa);
             if (normalFlag_[a]) m.normals[a] += f;
             if (normalFlag_[b]) m.normals[b] += f;
             if (normalFlag_[c]) m.normals[c] += f;
-            triFlag_[t] = 0;
         }
         for (std::uint32_t u : renormal) {
             m.normals[u] = unitOrUp(m.normals[u]);
@@ -135,9 +165,7 @@ bool EditableMesh::commit() {
     // (moveAll leaves them exact for every vertex it moved, listed or not).
     if (boundsTouched_) {
         ++stats_.fullBoundsPasses;
-        Vec3 bmin = m.positions.front(), bmax = bmin;
-        for (const Vec3& p : m.positions) bmin = glm::min(bmin, p), bmax = glm::max(bmax, p);
-        m.boundsMin = bmin, m.boundsMax = bmax;
+        boundsOf(m.positions, m.boundsMin, m.boundsMax);
     }
     Vec3 bmin = m.boundsMin, bmax = m.boundsMax;
     for (std::uint32_t v : moved_) {
@@ -168,10 +196,7 @@ void EditableMesh::buildGrid() {
     const auto& pos = data_->positions;
     const std::size_t n = pos.size();
     Vec3 lo(0), hi(0);
-    if (n > 0) {
-        lo = hi = pos.front();
-        for (const Vec3& p : pos) lo = glm::min(lo, p), hi = glm::max(hi, p);
-    }
+    if (n > 0) boundsOf(pos, lo, hi);
     const Vec3 extent = hi - lo;
     const float longest = std::max({extent.x, extent.y, extent.z, 1e-3f});
     // Shrink the cells from one per mesh until there are about kVerticesPerCell vertices in each.

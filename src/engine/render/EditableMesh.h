@@ -107,6 +107,7 @@ private:
     // So many moved since the last commit that every normal is recomputed: moveAll stops
     // listing the ones it moves (the list is only needed for a partial recompute).
     bool manyMoved_ = false;
+    bool indicesInRange_ = true; // every triangle names vertices of the mesh
     float largestMove_ = 0;      // of the moves since the last commit
     bool boundsTouched_ = false; // a moved vertex was on the bounds before it moved
 

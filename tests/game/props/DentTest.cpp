@@ -2,11 +2,6 @@
 // collision, what a hit that reaches no vertex does (nothing), the NaN-free corner cases, and
 // the engine's side: each dented mesh the object's own copy, its normals, bounds and mesh
 // collider brought up to date once a frame, and only the region near the hit looked at.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-
 #include "engine/World.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
@@ -14,6 +9,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/props/Damage.h"
 #include "support/TestWorld.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
 
 using namespace citydrive;
 using namespace citydrive::test;
@@ -25,8 +24,8 @@ std::string cubeScene(const std::string& damageFields = "", const std::string& m
     return R"({"scene": "Dents", "objects": [
         {"name": "Car", "components": [{"type": "Damage")" +
            damageFields + R"(}], "children": [
-            {"name": "Body", "components": [{"type": "MeshRenderer", "mesh": "box", "size": [2, 2, 2]}]}]})" + more +
-           "]}";
+            {"name": "Body", "components": [{"type": "MeshRenderer", "mesh": "box", "size": [2, 2, 2]}]}]})" +
+           more + "]}";
 }
 
 class Dents : public WorldTest {
@@ -80,7 +79,7 @@ TEST_F(Dents, TheForceIsClampedAndTheFourVectorFormCarriesItInW) {
 TEST_F(Dents, TheDirectionTurnsFromAwayFromTheContactToLevelTowardsTheCentre) {
     struct Case {
         float manipulator;
-        Vec3 expected; // direction of the corner's move
+        Vec3 expected;                                  // direction of the corner's move
     } cases[] = {{0, glm::normalize(Vec3(-1, 1, 0))},   // straight away from the contact
                  {1, glm::normalize(Vec3(-1, 0, -1))},  // level, towards the object's centre
                  {-2, glm::normalize(Vec3(-1, 1, 0))},  // clamped to 0
@@ -122,8 +121,11 @@ TEST_F(Dents, VerticesAtTheContactOrOnTheCentresAxisNeverGetNaN) {
     step(1);
     const MeshData& m = *r.meshData();
     for (std::size_t i = 0; i < m.positions.size(); ++i) {
-        ASSERT_TRUE(std::isfinite(m.positions[i].x) && std::isfinite(m.positions[i].y) && std::isfinite(m.positions[i].z)) << i;
-        ASSERT_TRUE(std::isfinite(m.normals[i].x) && std::isfinite(m.normals[i].y) && std::isfinite(m.normals[i].z)) << i;
+        ASSERT_TRUE(std::isfinite(m.positions[i].x) && std::isfinite(m.positions[i].y) &&
+                    std::isfinite(m.positions[i].z))
+            << i;
+        ASSERT_TRUE(std::isfinite(m.normals[i].x) && std::isfinite(m.normals[i].y) && std::isfinite(m.normals[i].z))
+            << i;
     }
     EXPECT_LT(m.boundsMax.y, 0.9f) << "the top was pushed in";
 }
@@ -178,7 +180,8 @@ TEST_F(Dents, AHitThatReachesNoVertexMakesNoCopyAndChangesNothing) {
 }
 
 TEST_F(Dents, ADentOnOneCarNeverShowsOnAnotherBuiltFromTheSameModel) {
-    loadSceneText(cubeScene("", R"(, {"name": "Twin", "position": [10, 0, 0], "components": [{"type": "Damage"}], "children": [
+    loadSceneText(
+        cubeScene("", R"(, {"name": "Twin", "position": [10, 0, 0], "components": [{"type": "Damage"}], "children": [
             {"name": "Body", "components": [{"type": "MeshRenderer", "mesh": "box", "size": [2, 2, 2]}]}]})"));
     step(1);
     const MeshPtr model = MeshLibrary::build("box", body().params());
@@ -260,6 +263,77 @@ TEST_F(Dents, ALocalDentLooksOnlyAtTheVerticesNearIt) {
     step(1);
     EXPECT_LT(own->stats().normalsWritten, n / 20);
     EXPECT_EQ(own->stats().fullBoundsPasses, 1u) << "the sphere's rightmost vertices moved in";
+}
+
+TEST_F(Dents, ThePlainPushMovesEachVertexAsTheRuleSaysInTheWorldWhateverItsReach) {
+    // A turned, unevenly scaled car whose body sits turned and off its centre: every vertex's
+    // move, worked out here in the world straight from the rule, against the dent's own (which
+    // over a whole mesh is a vector pass in the mesh's frame, and near the contact the grid's).
+    struct Case {
+        const char* name;
+        float range;
+        Vec3 contact; // in the car's frame
+        enum { Every, Some, None } moves;
+    } cases[] = {{"reaching every vertex", 20, Vec3(0, 0, 3), Case::Every},
+                 {"reaching half the body", 1.2f, Vec3(0.9f, 0.4f, 0.2f), Case::Some},
+                 {"a small dent", 0.35f, Vec3(-1.05f, 0.1f, 0), Case::Some},
+                 {"reaching nothing", 0.3f, Vec3(0, 0, 4), Case::None}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadSceneText(
+            R"({"scene": "Dents", "objects": [{"name": "Car", "position": [3, 0.5, -2], "rotation": [0, 30, 0],
+            "scale": [1.5, 1, 0.8], "components": [{"type": "Damage", "maxMoveDelta": 0.3, "demolutionRange": )" +
+            std::to_string(c.range) + R"(}], "children": [{"name": "Body", "position": [0.2, 0.1, 0],
+            "rotation": [10, 0, 5], "components": [{"type": "MeshRenderer", "mesh": "sphere", "size": [2, 2, 2], "segments": 24}]}]}]})");
+        step(1);
+        MeshRenderer& r = body();
+        ASSERT_NE(r.ownMesh(), nullptr);
+        const std::vector<Vec3> before = r.meshData()->positions;
+        const Transform& car = damage().transform();
+        const Vec3 origin = car.position() + car.rotation() * c.contact;
+        damage().OnMeshForce(origin, 0.7f);
+        const MeshData& after = *r.meshData();
+        const float sqrRange = c.range * c.range, push = 0.3f * 0.7f;
+        int moved = 0;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const Vec3 p = before[i];
+            const Vec3 w = r.transform().position() + r.transform().rotation() * (p * car.localScale());
+            const Vec3 d = w - origin;
+            Vec3 expected = p;
+            if (glm::dot(d, d) < sqrRange) {
+                const float a = push * (1 - glm::dot(d, d) / sqrRange);
+                expected = p + glm::inverse(car.rotation()) * (glm::normalize(d) * a);
+                ++moved;
+            }
+            ASSERT_NEAR(glm::length(after.positions[i] - expected), 0, 2e-6f) << "vertex " << i;
+        }
+        switch (c.moves) {
+        case Case::Every:
+            EXPECT_EQ(moved, static_cast<int>(before.size()));
+            break;
+        case Case::Some:
+            EXPECT_GT(moved, 0);
+            EXPECT_LT(moved, static_cast<int>(before.size()));
+            break;
+        case Case::None:
+            EXPECT_EQ(moved, 0);
+            break;
+        }
+    }
+}
+
+TEST_F(Dents, AVertexRightAtTheContactIsPushedLevelTowardsTheCentre) {
+    // The contact on the cube's (1, 1, 1) corner, the plain push over the whole cube and near it.
+    for (const float range : {0.5f, 10.0f}) {
+        SCOPED_TRACE(range);
+        loadSceneText(cubeScene(R"(, "maxMoveDelta": 0.2, "demolutionRange": )" + std::to_string(range)));
+        step(1);
+        const int corner = vertexAt(body(), Vec3(1, 1, 1));
+        damage().OnMeshForce(Vec3(1, 1, 1), 1);
+        const Vec3 p = drawn(body(), corner);
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        EXPECT_NEAR(glm::length(p - (Vec3(1, 1, 1) + glm::normalize(Vec3(-1, 0, -1)) * 0.2f)), 0, 1e-6f);
+    }
 }
 
 TEST_F(Dents, ACarThrownIntoAParkedOneDentsItWhereItHits) {
