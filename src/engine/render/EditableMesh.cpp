@@ -80,11 +80,18 @@ void EditableMesh::recomputeAllNormals() {
     Vec3* __restrict normal = m.normals.data();
     const std::uint32_t* __restrict idx = m.indices.data();
     std::fill(normal, normal + n, Vec3(0));
+    // Component by component, so that the compiler keeps each sum in a register of its own.
     const auto add = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        const Vec3 pa = pos[a];
+        const Vec3& pa = pos[a];
+        const Vec3& pb = pos[b];
+        const Vec3& pc = pos[c];
+        const float ux = pb.x - pa.x, uy = pb.y - pa.y, uz = pb.z - pa.z;
+        const float vx = pc.x - pa.x, vy = pc.y - pa.y, vz = pc.z - pa.z;
         // Unnormalised cross products weigh each face by its area.
-        const Vec3 f = glm::cross(pos[b] - pa, pos[c] - pa);
-        normal[a] += f, normal[b] += f, normal[c] += f;
+        const float fx = uy * vz - uz * vy, fy = uz * vx - ux * vz, fz = ux * vy - uy * vx;
+        normal[a].x += fx, normal[a].y += fy, normal[a].z += fz;
+        normal[b].x += fx, normal[b].y += fy, normal[b].z += fz;
+        normal[c].x += fx, normal[c].y += fy, normal[c].z += fz;
     };
     const std::uint32_t* const end = idx + 3 * triangles;
     if (indicesInRange_) {
