@@ -184,57 +184,63 @@ template <class F> void EditableMesh::moveAll(F& move) {
     const std::size_t n = m.positions.size();
     if (n == 0) return;
     stats_.visited += n;
-    // Blocks of a fixed length let the compiler vectorise move without a scalar tail: the last,
-    // shorter block is padded with copies of its last vertex and only its own part is kept.
-    // The books (bounds, moves, the longest move) are kept per place in the block and summed
-    // at the end, so that keeping them is vector code too.
+    // In blocks of a fixed length, each taken apart into one array per axis: over those the
+    // compiler turns move into plain vector code (no shuffling of x, y, z within a register),
+    // and a known length needs no scalar tail (the last, shorter block is padded with its last
+    // vertex and only its own part is kept). The books (bounds, moves, the longest move) are
+    // kept per place in the block and joined at the end, which is vector code too.
     constexpr std::size_t kBlock = 64;
-    Vec3 from[kBlock], to[kBlock], lo[kBlock], hi[kBlock];
-    float longest[kBlock];
+    float x[kBlock], y[kBlock], z[kBlock], tx[kBlock], ty[kBlock], tz[kBlock];
+    float lox[kBlock], loy[kBlock], loz[kBlock], hix[kBlock], hiy[kBlock], hiz[kBlock], longest[kBlock];
     std::uint32_t moves[kBlock];
-    std::fill(lo, lo + kBlock, m.positions.front());
-    std::fill(hi, hi + kBlock, m.positions.front());
+    const Vec3 start = m.positions.front();
+    std::fill(lox, lox + kBlock, start.x), std::fill(loy, loy + kBlock, start.y), std::fill(loz, loz + kBlock, start.z);
+    std::fill(hix, hix + kBlock, start.x), std::fill(hiy, hiy + kBlock, start.y), std::fill(hiz, hiz + kBlock, start.z);
     std::fill(longest, longest + kBlock, 0.0f);
     std::fill(moves, moves + kBlock, 0u);
-    Vec3* p = m.positions.data();
-    const auto keep = [&](Vec3* out, std::size_t j) CITYDRIVE_INLINE_IN_LOOP {
-        const float sx = to[j].x - out[j].x, sy = to[j].y - out[j].y, sz = to[j].z - out[j].z;
+    const auto keep = [&](std::size_t j) CITYDRIVE_INLINE_IN_LOOP {
+        const float sx = tx[j] - x[j], sy = ty[j] - y[j], sz = tz[j] - z[j];
         moves[j] += (sx != 0) | (sy != 0) | (sz != 0);
         const float step = sx * sx + sy * sy + sz * sz;
         longest[j] = step > longest[j] ? step : longest[j];
-        out[j].x = to[j].x, out[j].y = to[j].y, out[j].z = to[j].z;
-        lo[j].x = to[j].x < lo[j].x ? to[j].x : lo[j].x;
-        lo[j].y = to[j].y < lo[j].y ? to[j].y : lo[j].y;
-        lo[j].z = to[j].z < lo[j].z ? to[j].z : lo[j].z;
-        hi[j].x = to[j].x > hi[j].x ? to[j].x : hi[j].x;
-        hi[j].y = to[j].y > hi[j].y ? to[j].y : hi[j].y;
-        hi[j].z = to[j].z > hi[j].z ? to[j].z : hi[j].z;
+        lox[j] = tx[j] < lox[j] ? tx[j] : lox[j], hix[j] = tx[j] > hix[j] ? tx[j] : hix[j];
+        loy[j] = ty[j] < loy[j] ? ty[j] : loy[j], hiy[j] = ty[j] > hiy[j] ? ty[j] : hiy[j];
+        loz[j] = tz[j] < loz[j] ? tz[j] : loz[j], hiz[j] = tz[j] > hiz[j] ? tz[j] : hiz[j];
     };
+    Vec3* p = m.positions.data();
     for (std::size_t first = 0; first < n; first += kBlock) {
         const std::size_t len = std::min(kBlock, n - first);
-        const Vec3* in = p + first;
-        if (len < kBlock) {
-            std::copy(in, in + len, from);
-            std::fill(from + len, from + kBlock, in[len - 1]);
-            in = from;
+        Vec3* at = p + first;
+        if (len == kBlock) {
+            for (std::size_t j = 0; j < kBlock; ++j) x[j] = at[j].x, y[j] = at[j].y, z[j] = at[j].z;
+        } else {
+            for (std::size_t j = 0; j < kBlock; ++j) {
+                const Vec3& q = at[j < len ? j : len - 1];
+                x[j] = q.x, y[j] = q.y, z[j] = q.z;
+            }
         }
-        for (std::size_t j = 0; j < kBlock; ++j) to[j] = move(in[j]);
-        Vec3* out = p + first;
+        for (std::size_t j = 0; j < kBlock; ++j) {
+            const Vec3 t = move(Vec3(x[j], y[j], z[j]));
+            tx[j] = t.x, ty[j] = t.y, tz[j] = t.z;
+        }
         if (!manyMoved_)
             for (std::size_t j = 0; j < len && !manyMoved_; ++j)
-                if (to[j] != out[j]) remember(first + j);
-        if (len == kBlock)
-            for (std::size_t j = 0; j < kBlock; ++j) keep(out, j);
-        else
-            for (std::size_t j = 0; j < len; ++j) keep(out, j);
+                if (tx[j] != x[j] || ty[j] != y[j] || tz[j] != z[j]) remember(first + j);
+        if (len == kBlock) {
+            for (std::size_t j = 0; j < kBlock; ++j) keep(j);
+            for (std::size_t j = 0; j < kBlock; ++j) at[j].x = tx[j], at[j].y = ty[j], at[j].z = tz[j];
+        } else {
+            for (std::size_t j = 0; j < len; ++j) keep(j);
+            for (std::size_t j = 0; j < len; ++j) at[j].x = tx[j], at[j].y = ty[j], at[j].z = tz[j];
+        }
     }
     std::size_t count = 0;
     for (std::size_t j = 0; j < kBlock; ++j) count += moves[j];
     if (count == 0) return;
     stats_.moved += count;
-    Vec3 bmin = lo[0], bmax = hi[0];
+    Vec3 bmin = start, bmax = start;
     for (std::size_t j = 0; j < kBlock; ++j) {
-        bmin = glm::min(bmin, lo[j]), bmax = glm::max(bmax, hi[j]);
+        bmin = glm::min(bmin, Vec3(lox[j], loy[j], loz[j])), bmax = glm::max(bmax, Vec3(hix[j], hiy[j], hiz[j]));
         largestMove_ = std::max(largestMove_, longest[j]);
     }
     // Every vertex was looked at: the bounds are exact now, whatever moved before.
