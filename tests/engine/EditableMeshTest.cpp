@@ -142,6 +142,11 @@ TEST_F(EditableMeshTest, HoweverVerticesMoveACommitLeavesTheNormalsBoundsAndRang
          true},
         {"every vertex in one pass",
          [](EditableMesh& m, auto& b, auto&, const Vec3& lo, const Vec3& hi) { m.moveVerticesIn(lo, hi, b); }, true},
+        {"every vertex in one pass, all off the old bounds",
+         [](EditableMesh& m, auto&, auto&, const Vec3& lo, const Vec3& hi) {
+             m.moveVerticesIn(lo, hi, [](const Vec3& p) { return p + Vec3(1.5f, 1, 2); });
+         },
+         true},
         {"a few in a pass over the whole mesh",
          [](EditableMesh& m, auto&, auto& bn, const Vec3& lo, const Vec3& hi) { m.moveVerticesIn(lo, hi, bn); }, false},
         {"a few through the grid",

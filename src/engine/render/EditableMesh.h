@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -193,9 +194,10 @@ template <class F> void EditableMesh::moveAll(F& move) {
     float x[kBlock], y[kBlock], z[kBlock], tx[kBlock], ty[kBlock], tz[kBlock];
     float lox[kBlock], loy[kBlock], loz[kBlock], hix[kBlock], hiy[kBlock], hiz[kBlock], longest[kBlock];
     std::uint32_t moves[kBlock];
-    const Vec3 start = m.positions.front();
-    std::fill(lox, lox + kBlock, start.x), std::fill(loy, loy + kBlock, start.y), std::fill(loz, loz + kBlock, start.z);
-    std::fill(hix, hix + kBlock, start.x), std::fill(hiy, hiy + kBlock, start.y), std::fill(hiz, hiz + kBlock, start.z);
+    // The bounds start empty: every vertex's new place is in a lane (the old places are not).
+    constexpr float kFar = std::numeric_limits<float>::infinity();
+    std::fill(lox, lox + kBlock, kFar), std::fill(loy, loy + kBlock, kFar), std::fill(loz, loz + kBlock, kFar);
+    std::fill(hix, hix + kBlock, -kFar), std::fill(hiy, hiy + kBlock, -kFar), std::fill(hiz, hiz + kBlock, -kFar);
     std::fill(longest, longest + kBlock, 0.0f);
     std::fill(moves, moves + kBlock, 0u);
     const auto keep = [&](std::size_t j) CITYDRIVE_INLINE_IN_LOOP {
@@ -238,7 +240,7 @@ template <class F> void EditableMesh::moveAll(F& move) {
     for (std::size_t j = 0; j < kBlock; ++j) count += moves[j];
     if (count == 0) return;
     stats_.moved += count;
-    Vec3 bmin = start, bmax = start;
+    Vec3 bmin(kFar), bmax(-kFar);
     for (std::size_t j = 0; j < kBlock; ++j) {
         bmin = glm::min(bmin, Vec3(lox[j], loy[j], loz[j])), bmax = glm::max(bmax, Vec3(hix[j], hiy[j], hiz[j]));
         largestMove_ = std::max(largestMove_, longest[j]);
