@@ -13,20 +13,28 @@ struct AppState {
     int fps = -1;
     NetworkReachability reach = NetworkReachability::ViaLocalAreaNetwork;
     bool headless = false;
-    int rendererLevel = 2; // the level "Auto" stands for
+    // The level "Auto" stands for: a graphics card's until a window tells the renderer.
+    int rendererLevel = QualitySettings::defaultLevelFor("");
 };
 AppState& app() {
     static AppState s;
     return s;
 }
 
-const std::vector<std::string> kQualityNames = {"Low", "Medium", "High"};
 const std::string kAuto = "Auto";
-// The level the game starts at; a change of level is the player's choice and is kept.
+const std::vector<std::string>& qualityNames();
+std::vector<std::string> qualityChoices() {
+    std::vector<std::string> c{kAuto};
+    c.insert(c.end(), qualityNames().begin(), qualityNames().end());
+    return c;
+}
+// The level the game starts at; a change of level is the player's choice and is kept. Levels
+// are stored by name, so a file keeps its meaning when levels are added around it.
 Setting<std::string> graphicsQuality{"graphics.quality", kAuto,
-                                     "Graphics quality level the game starts at (the engine's quality levels); Auto "
-                                     "is Medium on a software renderer, High on a graphics card",
-                                     oneOf({kAuto, "Low", "Medium", "High"})};
+                                     "Graphics quality level the game starts at, Lowest to Ultra (the game's settings "
+                                     "window offers Low to Ultra; Lowest, the cheapest, is set only here); Auto is "
+                                     "Medium on a software renderer, High on a graphics card",
+                                     oneOf(qualityChoices())};
 } // namespace
 
 void Application::quit() {
@@ -48,29 +56,49 @@ void Application::reset() {
 }
 
 namespace {
-// Each level halves what it can of the one above where a software rasteriser spends its time
-// (pixels shaded, shadow texels, lights per pixel), keeping the look: Medium is the level a
-// software driver gets, so it keeps soft sun shadows over the whole street and the lamps.
+// Each level from Low to High halves what it can of the one above where a software rasteriser
+// spends its time (pixels shaded, shadow texels, lights per pixel), keeping the look: Medium is
+// the level a software driver gets, so it keeps soft sun shadows over the whole street and the
+// lamps. Lowest drops what is left to drop (sun shadows, lamps, the far city) for the slowest
+// machines; Ultra spends a graphics card's spare time on sharper shadows further out and the
+// far city (High already lights as many lamps as the lit shader takes).
 const std::vector<QualityLevel>& levels() {
     static const std::vector<QualityLevel> l = {
         // name     scale  shadow map, reach, soft  draw   lights particles
+        {"Lowest", 0.5f, 0, 0, false, 250, 0, false},
         {"Low", 0.6f, 1024, 60, false, 350, 0, false},
         {"Medium", 0.75f, 1024, 100, true, 600, 2, true},
         {"High", 1.0f, 2048, 160, true, 1600, 4, true},
+        {"Ultra", 1.0f, 4096, 240, true, 2500, 4, true},
     };
     return l;
 }
+
+const std::vector<std::string>& qualityNames() {
+    static const std::vector<std::string> n = [] {
+        std::vector<std::string> names;
+        for (const QualityLevel& q : levels()) names.push_back(q.name);
+        return names;
+    }();
+    return n;
+}
+
+int levelNamed(std::string_view name) {
+    const auto it = std::find(qualityNames().begin(), qualityNames().end(), name);
+    return it == qualityNames().end() ? -1 : static_cast<int>(it - qualityNames().begin());
+}
 } // namespace
 
-const std::vector<std::string>& QualitySettings::names() { return kQualityNames; }
+const std::vector<std::string>& QualitySettings::names() { return qualityNames(); }
 
 int QualitySettings::level() {
-    const auto it = std::find(kQualityNames.begin(), kQualityNames.end(), graphicsQuality.get());
-    return it == kQualityNames.end() ? app().rendererLevel : static_cast<int>(it - kQualityNames.begin());
+    const int chosen = levelNamed(graphicsQuality.get());
+    return chosen >= 0 ? chosen : app().rendererLevel;
 }
 
 void QualitySettings::setLevel(int level) {
-    const std::string& name = kQualityNames[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(kQualityNames.size()) - 1))];
+    const int last = static_cast<int>(qualityNames().size()) - 1;
+    const std::string& name = qualityNames()[static_cast<std::size_t>(std::clamp(level, 0, last))];
     if (graphicsQuality.get() != name) graphicsQuality.set(name);
 }
 
@@ -83,8 +111,8 @@ int QualitySettings::defaultLevelFor(std::string_view renderer) {
     std::string r(renderer);
     std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const char* software : {"llvmpipe", "softpipe", "swrast", "software", "gdi generic", "warp"})
-        if (r.find(software) != std::string::npos) return 1;
-    return 2;
+        if (r.find(software) != std::string::npos) return levelNamed("Medium");
+    return levelNamed("High");
 }
 
 void QualitySettings::useDefaultFor(std::string_view renderer) { app().rendererLevel = defaultLevelFor(renderer); }

@@ -52,7 +52,9 @@ struct QualityLevel {
 // sets is a choice, kept for the next run.
 class QualitySettings {
 public:
-    static const std::vector<std::string>& names(); // "Low", "Medium", "High"
+    // "Lowest", "Low", "Medium", "High", "Ultra": the game's buttons address levels 1 to 4, so
+    // Lowest is the settings file's alone.
+    static const std::vector<std::string>& names();
     static int level();
     static void setLevel(int level);               // clamped to the known levels
     // Declares "graphics.quality" (the engine's registration calls it).

@@ -1,6 +1,7 @@
 // The main menu drawn at each graphics quality level in a real (hidden) window: below full
 // render scale the 3D scene is drawn smaller and scaled up, while the interface is drawn at
-// the picture's own size, pixel for pixel the same at every level. Skipped where no window
+// the picture's own size, pixel for pixel the same at every level; the renderer goes from
+// level to level (shadow maps resized or not drawn at all) and back. Skipped where no window
 // can be opened (run under xvfb-run).
 #include <gtest/gtest.h>
 
@@ -69,30 +70,41 @@ protected:
 };
 
 TEST_F(QualityLevelScreenshot, TheInterfaceIsDrawnAtFullSizeWhateverTheRenderScale) {
-    ASSERT_LT(QualitySettings::of(0).renderScale, 1.0f);
-    ASSERT_EQ(QualitySettings::of(2).renderScale, 1.0f);
-    const Image2D high = shotAt(2), low = shotAt(0);
-    ASSERT_EQ(low.width, kWidth);
-    ASSERT_EQ(low.height, kHeight);
+    const int high = 3;
+    ASSERT_EQ(QualitySettings::names()[high], "High");
+    ASSERT_EQ(QualitySettings::of(high).renderScale, 1.0f);
+    const Image2D full = shotAt(high);
 
-    // The play button and its caption: opaque interface, the same pixels at both levels.
+    // The play button and its caption: opaque interface.
     GameObject* play = at("/Canvas/MainPage/StartButton");
     ASSERT_NE(play, nullptr);
     const Rect button = UiLayout::screenRect(*play->getComponent<RectTransform>(), {kWidth, kHeight});
     ASSERT_GT(button.width, 20);
     const Rect inside{button.x + 8, button.y + 8, button.width - 16, button.height - 16};
-    EXPECT_EQ(differingPixels(high, low, inside), 0) << "the interface changed with the render scale";
-
-    // The turning car on its podium (the 3D scene) is drawn at Low too, but from a smaller
-    // picture: its edges land on other pixels.
+    // The turning car on its podium (the 3D scene).
     const Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
     GameObject* podium = at("/Podium");
     const Vec3 centre = camera->worldToScreenPoint(podium ? podium->transform().position() : Vec3(0), {kWidth, kHeight});
     const Rect scene{centre.x - 60, static_cast<float>(kHeight) - centre.y - 40, 120, 60};
-    const int changed = differingPixels(high, low, scene);
-    EXPECT_GT(changed, 20) << "the 3D scene looks the same at both render scales";
-    EXPECT_LT(changed, static_cast<int>(scene.width * scene.height)) << "the 3D scene was not drawn at Low";
+
+    // Every level, Ultra's large shadow map and Lowest's none among them, and back to High.
+    for (int level = 0; level < static_cast<int>(QualitySettings::names().size()); ++level) {
+        const QualityLevel& q = QualitySettings::of(level);
+        SCOPED_TRACE(q.name);
+        const Image2D shot = shotAt(level);
+        ASSERT_EQ(shot.width, kWidth);
+        ASSERT_EQ(shot.height, kHeight);
+        EXPECT_EQ(differingPixels(full, shot, inside), 0) << "the interface changed with the level";
+        // Below full size the scene is drawn from a smaller picture: its edges land on other
+        // pixels; it is drawn all the same.
+        const int changed = differingPixels(full, shot, scene);
+        if (q.renderScale < 1.0f) {
+            EXPECT_GT(changed, 20) << "the 3D scene looks the same at a lower render scale";
+        }
+        EXPECT_LT(changed, static_cast<int>(scene.width * scene.height)) << "the 3D scene was not drawn";
+    }
+    EXPECT_EQ(differingPixels(full, shotAt(high), scene), 0) << "High after the other levels draws as before";
 }
 
 } // namespace

@@ -98,6 +98,9 @@ void GamePlayScreen::start() {
     if (!dl) dl = World::findObjectOfType<HostedLeaderboard>();
     if (Text* header = gobalRankingTextHeader.get()) header->text = "Name              Minutes";
     applyMode(mode);
+    // The settings window opens on the level in use (a software renderer's default differs from
+    // a graphics card's, and the player's choice is kept): button n is level n + 1.
+    colourQualityButtons(QualitySettings::level() - 1);
 }
 
 void GamePlayScreen::applyMode(int mode) {
@@ -236,10 +239,14 @@ void GamePlayScreen::CloseSettingWindow() {
 void GamePlayScreen::Quailtys(int number) {
     playClick();
     if (number >= 0 && number <= 3) QualitySettings::setLevel(number + 1);
+    colourQualityButtons(number);
+}
+
+void GamePlayScreen::colourQualityButtons(int chosen) {
     for (std::size_t i = 0; i < graphicsButtons.size(); ++i) {
         GameObject* g = graphicsButtons[i].get();
         Image* image = g ? g->getComponent<Image>() : nullptr;
-        if (image) image->color = static_cast<int>(i) == number ? kChosenQuality : kGrey;
+        if (image) image->color = static_cast<int>(i) == chosen ? kChosenQuality : kGrey;
     }
 }
 

@@ -86,6 +86,9 @@ private:
     void playClick();
     void saveDistance();
     void applyMode(int mode);
+    // The quality button at `chosen` takes the chosen colour, the others grey (none is chosen
+    // when `chosen` is no button's).
+    void colourQualityButtons(int chosen);
     // Pauses while the pause or the settings window is open, resumes when neither is.
     void followWindows();
     static void setShownAll(const std::vector<Ref<GameObject>>& objects, bool shown);

@@ -13,6 +13,7 @@
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/Image.h"
 #include "game/missions/CheckPointTimer.h"
 #include "game/progress/GamePause.h"
@@ -286,14 +287,16 @@ TEST_F(CityScreen, QualityButtonsSetLevelsOneToFourAndColourTheChosenOne) {
     const auto colour = [](int n) {
         return at("/Canvas/GamePlay/SettingsWindow/Panel/Quality" + std::to_string(n))->getComponent<Image>()->color;
     };
-    const int highest = static_cast<int>(QualitySettings::names().size()) - 1;
     click("/Canvas/GamePlay/PauseButton");
     click("/Canvas/GamePlay/PauseWindow/Panel/SettingsButton");
+    // LOW, MEDIUM, HIGH and ULTRA: four levels, each its own.
+    const char* const levels[] = {"Low", "Medium", "High", "Ultra"};
     for (int n = 0; n < 4; ++n) {
         SCOPED_TRACE(n);
         AudioSource::clearPlayed();
         click("/Canvas/GamePlay/SettingsWindow/Panel/Quality" + std::to_string(n));
-        EXPECT_EQ(QualitySettings::level(), std::min(n + 1, highest)) << "level n + 1, as far as the engine has levels";
+        EXPECT_EQ(QualitySettings::level(), n + 1);
+        EXPECT_EQ(QualitySettings::current().name, levels[n]);
         for (int k = 0; k < 4; ++k) EXPECT_EQ(colour(k) == chosen, k == n) << k;
         EXPECT_EQ(clipsPlayed(), std::vector<std::string>{"click"});
     }
@@ -307,12 +310,38 @@ TEST_F(CityScreen, QualityButtonsSetLevelsOneToFourAndColourTheChosenOne) {
     // The three direct levels, without sound or colours.
     AudioSource::clearPlayed();
     screen().LowQuailty();
-    EXPECT_EQ(QualitySettings::level(), 1);
+    EXPECT_EQ(QualitySettings::current().name, "Low");
     screen().HighQuailty();
-    EXPECT_EQ(QualitySettings::level(), std::min(2, highest));
+    EXPECT_EQ(QualitySettings::current().name, "Medium");
     screen().BestQuailty();
-    EXPECT_EQ(QualitySettings::level(), std::min(3, highest));
+    EXPECT_EQ(QualitySettings::current().name, "High");
     EXPECT_TRUE(clipsPlayed().empty());
+    for (int k = 0; k < 4; ++k) EXPECT_NE(colour(k), chosen) << k;
+}
+
+TEST_F(CityScreen, TheSettingsWindowStartsWithTheLevelInUseColoured) {
+    const Color chosen{36 / 255.0f, 115 / 255.0f, 181 / 255.0f, 1};
+    const struct {
+        const char* setting;
+        const char* renderer; // the window's, telling the level Auto stands for
+        int button;           // -1: none (Lowest is no button's)
+    } cases[] = {
+        {"Auto", "llvmpipe (LLVM 15.0.6, 256 bits)", 1},    {"Auto", "NVIDIA GeForce RTX 3060/PCIe/SSE2", 2},
+        {"Low", "NVIDIA GeForce RTX 3060/PCIe/SSE2", 0},    {"Ultra", "llvmpipe (LLVM 15.0.6, 256 bits)", 3},
+        {"Lowest", "llvmpipe (LLVM 15.0.6, 256 bits)", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " on " + c.renderer);
+        ASSERT_EQ(Settings::overrideForRun("graphics.quality", c.setting), "");
+        QualitySettings::useDefaultFor(c.renderer);
+        loadCity(3);
+        step(1);
+        for (int k = 0; k < 4; ++k) {
+            const Color shownColour =
+                at("/Canvas/GamePlay/SettingsWindow/Panel/Quality" + std::to_string(k))->getComponent<Image>()->color;
+            EXPECT_EQ(shownColour == chosen, k == c.button) << k;
+        }
+    }
 }
 
 TEST_F(CityScreen, TheSteeringStyleSwapsTheArrowsForTheWheelAndTheButtonsPictures) {

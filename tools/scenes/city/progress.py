@@ -134,7 +134,7 @@ def settings_window():
     kids = [label("Title", "SETTINGS", (0.5, 1), (0, -50), (640, 60), 44, ACCENT, 4, True),
             label("GraphicsCaption", "GRAPHICS", (0.5, 1), (0, -112), (640, 32), 22, MUTED)]
     for n, caption in enumerate(["LOW", "MEDIUM", "HIGH", "ULTRA"]):
-        colour = QUALITY_CHOSEN if n == 1 else QUALITY_OTHER  # the engine starts at level 2
+        colour = QUALITY_CHOSEN if n == 1 else QUALITY_OTHER  # the screen colours the level in use at start
         kids.append(button("Quality%d" % n, caption, (0.5, 1), (-225 + n * 150, -165), (136, 60),
                            [act(GPS, "Quailtys", n)], colour, 22, WHITE))
     kids.append(label("SteeringCaption", "STEERING", (0.5, 1), (0, -235), (640, 32), 22, MUTED))
