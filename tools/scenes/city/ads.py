@@ -71,13 +71,13 @@ def notice():
 def pause_button():
     """PAUSE, the car's pause key pressed through its operation: in the left column of the
     car's interface, under its upright button and distance from home."""
-    return UI.button("PauseButton", "PAUSE", (0, 1), (110, -380), (180, 60), [act(p, "TogglePause") for p in CAR_PAUSES],
+    return UI.button("PauseButton", "PAUSE", (0, 1), (110, -348), (180, 56), [act(p, "TogglePause") for p in CAR_PAUSES],
                      UI.PANEL, 26, UI.WHITE)
 
 
 def video_offer():
     """A video for 200 money (the second ad service's rewarded placement), under PAUSE."""
-    return UI.obj("VideoOffer", [rect((0, 1), None, (110, -452), (180, 60)), UI.image(UI.GREEN),
+    return UI.obj("VideoOffer", [rect((0, 1), None, (110, -406), (180, 56)), UI.image(UI.GREEN),
                                  {"type": "Button", "onClick": [act(VIDEO_SERVICE, "ShowRewardedVideo", 1)]}], [
         UI.obj("Label", [UI.stretch(), UI.text("\u25b6 +200", 28, UI.WHITE, 4, True)]),
     ])

@@ -8,6 +8,7 @@ import os
 import sys
 
 from .world import o, inst
+from . import controls as C
 from . import drive as DR
 from . import figures as F
 
@@ -223,25 +224,29 @@ def world_objects():
 # ---------------------------------------------------------------------------- interface
 
 WHITE = UI.WHITE
-SOFT = "#ffffff30"
 
 
-def round_control(name, caption, anchor, pos, size, control, color=SOFT, font=22, extra=None):
-    comps = [rect(anchor, None, pos, (size, size)), image(color, "circle", size / 2, False), control]
-    comps += extra or []
-    return UI.obj(name, comps, [UI.label("Caption", caption, (0.5, 0.5), (0, 0), (size, size), font, "#ffffffd0",
-                                         4, True)])
+def control(name, caption, anchor, pos, size, control, font=22, extra=None):
+    """A round control of the on-foot or bike layer, in the car's style (city/controls.py)."""
+    return C.round_control(name, size, anchor, pos, [control] + (extra or []), caption, font=font)
 
 
 def joystick():
-    handle = UI.obj("Handle", [rect((0.5, 0.5), None, (0, 0), (96, 96)), image("#ffffff90", "circle", 48, False)])
-    return UI.obj("Joystick", [rect((0, 0), None, (170, 170), (230, 230)), image("#ffffff22", "circle", 115, False),
+    """The fixed joystick: a dark pad in a ring, its handle a bright knob in a dark ring."""
+    handle = UI.obj("Handle", [rect((0.5, 0.5), None, (0, 0), (96, 96)), image("#ffffffd8", "circle", 48, False)], [
+        UI.obj("Ring", [UI.stretch(), image("#0d1624c0", "ring", 0, False)]),
+    ])
+    return UI.obj("Joystick", [rect((0, 0), None, (170, 120), (230, 230)), image(C.CONTROL_FILL, "circle", 115, False),
                                {"type": "FixedJoystick", "handle": "Handle#RectTransform",
-                                "horizontalAxis": "Horizontal", "verticalAxis": "Vertical"}], [handle])
+                                "horizontalAxis": "Horizontal", "verticalAxis": "Vertical"}], [
+        UI.obj("Ring", [UI.stretch(), image(C.CONTROL_RING, "ring", 0, False)]),
+        handle,
+    ])
 
 
 def sit_button(name, caption, actions, y):
-    return UI.obj(name, [rect((1, 0.5), None, (-170, y), (260, 78)), image(UI.ACCENT),
+    # Between the hero in the middle of the screen and the minimap on the right.
+    return UI.obj(name, [rect((1, 0.5), None, (-400, y), (260, 78)), image(UI.ACCENT),
                          {"type": "Button", "onClick": actions}],
                   [UI.obj("Label", [UI.stretch(), UI.text(caption, 26, "#1b1b1bff", 4, True)])], active=False)
 
@@ -254,24 +259,23 @@ def magazine():
 
 
 def player_controls():
-    return UI.obj("PlayerControls", [UI.stretch()], [
+    """On foot: the joystick under the left thumb, the four action buttons under the right one
+    (clear of the minimap above them), the swap button under the pause button, the magazine
+    under the mission clock and the sit buttons; in the safe area above the banner."""
+    return UI.obj("PlayerControls", [C.safe_area()], [
         joystick(),
-        round_control("JumpButton", "JUMP", (1, 0), (-100, 100), 120, {"type": "OnScreenControl", "button": "Jump"}),
-        round_control("ShootButton", "FIRE", (1, 0), (-240, 90), 110, {"type": "OnScreenControl", "key": "M"},
-                      "#d9443f70", extra=[{"type": "ScaleTiles", "amplitude_A": 0.12}]),
-        round_control("PunchButton", "PUNCH", (1, 0), (-110, 240), 100, {"type": "OnScreenControl", "key": "L"},
-                      "#ffb40060", 19),
-        round_control("CrouchButton", "DUCK", (1, 0), (-250, 225), 84, {"type": "OnScreenControl", "key": "C"},
-                      SOFT, 17),
+        control("JumpButton", "JUMP", (1, 0), (-95, 70), 120, {"type": "OnScreenControl", "button": "Jump"}),
+        control("ShootButton", "FIRE", (1, 0), (-235, 60), 110, {"type": "OnScreenControl", "key": "M"},
+                extra=[{"type": "ScaleTiles", "amplitude_A": 0.12}]),
+        control("PunchButton", "PUNCH", (1, 0), (-95, 190), 88, {"type": "OnScreenControl", "key": "L"}, 19),
+        control("CrouchButton", "DUCK", (1, 0), (-250, 175), 84, {"type": "OnScreenControl", "key": "C"}, 18),
         magazine(),
-        round_control("DogButton", "DOG", (0, 1), (70, -150), 96, {"type": "OnScreenControl", "button": "SwapManToDog"},
-                      "#b07a44a0", 22),
-        round_control("HeroButton", "HERO", (0, 1), (70, -150), 96,
-                      {"type": "OnScreenControl", "button": "SwapDogToMan"}, "#2f6db5a0", 20),
-        # Above the action buttons; the car and the bicycle are never side by side, so they share.
-        sit_button("SitCarButton", "GET IN THE CAR", [act(SYSTEM, "SitButton")], 110),
-        sit_button("SitBikeButton", "RIDE THE MOTORBIKE", [act(SYSTEM, "OpenBikePanel")], 20),
-        sit_button("SitBicycleButton", "RIDE THE BICYCLE", [act(SYSTEM, "SitBiCycleButton")], 110),
+        control("DogButton", "DOG", (0, 1), (70, -160), 96, {"type": "OnScreenControl", "button": "SwapManToDog"}, 22),
+        control("HeroButton", "HERO", (0, 1), (70, -160), 96, {"type": "OnScreenControl", "button": "SwapDogToMan"}, 20),
+        # Left of the minimap; the car and the bicycle are never side by side, so they share.
+        sit_button("SitCarButton", "GET IN THE CAR", [act(SYSTEM, "SitButton")], 100),
+        sit_button("SitBikeButton", "RIDE THE MOTORBIKE", [act(SYSTEM, "OpenBikePanel")], 10),
+        sit_button("SitBicycleButton", "RIDE THE BICYCLE", [act(SYSTEM, "SitBiCycleButton")], 100),
     ])
 
 
@@ -283,15 +287,18 @@ def fix_hero_button(ui):
 
 
 def bike_controls():
-    def pedal(name, caption, anchor, pos, size, key, color=SOFT, font=30):
-        return round_control(name, caption, anchor, pos, size, {"type": "OnScreenControl", "key": key}, color, font)
-    return UI.obj("BikeControls", [UI.stretch()], [
-        pedal("Left", "\u25c0", (0, 0), (90, 100), 120, "LeftArrow", font=44),
-        pedal("Right", "\u25b6", (0, 0), (240, 100), 120, "RightArrow", font=44),
-        pedal("Brake", "BRAKE", (1, 0), (-250, 90), 110, "DownArrow", "#d9443f50", 20),
-        pedal("Throttle", "GAS", (1, 0), (-100, 190), 130, "UpArrow", "#4fbf5a50", 24),
-        pedal("FrontBrake", "FRONT", (1, 0), (-110, 50), 80, "Space", SOFT, 16),
-        pedal("LeanBack", "WHEELIE", (1, 0), (-260, 230), 84, "LeftControl", SOFT, 14),
+    """Steering under the left thumb; under the right one the throttle with the front brake
+    below it, the rear brake and the wheelie (lean back) to their left, clear of the minimap;
+    in the safe area above the banner. The get-off button where the car's get-out is."""
+    def pedal(name, caption, anchor, pos, size, key, font=30):
+        return control(name, caption, anchor, pos, size, {"type": "OnScreenControl", "key": key}, font)
+    return UI.obj("BikeControls", [C.safe_area()], [
+        pedal("Left", "\u25c0", (0, 0), (90, 70), 120, "LeftArrow", font=44),
+        pedal("Right", "\u25b6", (0, 0), (240, 70), 120, "RightArrow", font=44),
+        pedal("Brake", "BRAKE", (1, 0), (-250, 90), 110, "DownArrow", 20),
+        pedal("Throttle", "GAS", (1, 0), (-100, 155), 130, "UpArrow", 26),
+        pedal("FrontBrake", "FRONT", (1, 0), (-100, 42), 76, "Space", 16),
+        pedal("LeanBack", "WHEELIE", (1, 0), (-290, 200), 84, "LeftControl", 14),
         UI.button("GetOffButton", "GET OFF", (1, 1), (-120, -150), (200, 70), [act(SYSTEM, "GetOffBike")],
                   UI.PANEL, 24, WHITE),
     ], active=False)

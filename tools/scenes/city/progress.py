@@ -11,6 +11,7 @@ import os
 import sys
 
 from . import characters as CH
+from . import controls as C
 from . import drive as D
 from . import roads as R
 from .world import o
@@ -24,10 +25,7 @@ GPS = "/Canvas/GamePlay#GamePlayScreen"
 SCREEN = "/Canvas/GamePlay"
 HUD = "/Canvas/DriveUi"
 CONTROLS = "/Canvas/GameControls"
-# The on-screen controls: a dark, nearly opaque disc inside a bright ring, so that they read
-# over bright pavement, white road markings and dark asphalt alike.
-CONTROL_FILL = "#0d1624c8"
-CONTROL_RING = "#ffffffe6"
+CONTROL_FILL = C.CONTROL_FILL
 DIM = "#000000a0"
 PANEL_SOLID = "#16263dff"
 QUALITY_CHOSEN = "#2473b5ff"  # red 36, green 115, blue 181 (the gameplay screen's chosen colour)
@@ -41,7 +39,7 @@ def drive_ui():
     """Speed, gear and the trip's distance, low in the middle of the screen, between the
     thumbs' controls; on the left under the pause button, the upright button (every car's
     CarRotation answers it) and, in story mode, the car's distance from home."""
-    panel = obj("SpeedPanel", [rect((0.5, 0), None, (0, 78), (330, 128)), image(PANEL, "rounded", 22)], [
+    panel = obj("SpeedPanel", [rect((0.5, 0), None, (0, 72), (330, 128)), image(PANEL, "rounded", 22)], [
         obj("Speed", [rect((0.5, 1), None, (-40, -46), (200, 78)), text("    0", 64, WHITE, 5, True)]),
         label("Unit", "KM/H", (0.5, 1), (102, -58), (80, 30), 22, MUTED, 3),
         obj("Direction", [rect((0.5, 1), None, (112, -30), (40, 34)), text("N", 26, ACCENT, 4, False, True)]),
@@ -49,32 +47,19 @@ def drive_ui():
         obj("Trip", [rect((0.5, 0), None, (72, 24), (90, 34)), text("0.0", 24, ACCENT, 5, False, True)]),
         label("TripUnit", "KM", (0.5, 0), (135, 24), (40, 34), 18, MUTED, 3),
     ])
-    upright = button("RotaionButton", "UPRIGHT", (0, 1), (110, -250), (180, 60), [], PANEL, 22, WHITE)
+    upright = button("RotaionButton", "UPRIGHT", (0, 1), (110, -236), (180, 56), [], PANEL, 22, WHITE)
     # Story mode's (the gameplay screen shows it with the mode's objects): on a dark pill with
     # the home sign, readable over pavement and sky.
-    home = obj("HomeDistance", [rect((0, 1), None, (110, -310), (180, 48)), image(CONTROL_FILL, "rounded", 24, False),
+    home = obj("HomeDistance", [rect((0, 1), None, (110, -292), (180, 44)), image(CONTROL_FILL, "rounded", 22, False),
                                 text("", 24, WHITE, 4, False, True)], [
         obj("Icon", [rect((0, 0.5), None, (26, 0), (28, 28)), image("#2fb36bff", "home", 0, False)]),
     ], active=False)
-    return obj("DriveUi", [stretch()], [panel, upright, home])
-
-
-def round_control(name, size, anchor, pos, components=None, caption=None, icon=None, font=40, children=None):
-    """A round on-screen control: a ring outline around a dark disc, with a caption or icon."""
-    kids = [obj("Ring", [stretch(), image(CONTROL_RING, "ring", 0, False)])]
-    if icon:
-        kids.append(obj("Icon", [rect((0.5, 0.5), None, (0, 0), (size * 0.55, size * 0.55)),
-                                 image(WHITE, icon, 0, False)]))
-    if caption:
-        kids.append(obj("Caption", [stretch(), text(caption, font, WHITE, 4, True)]))
-    kids += children or []
-    return obj(name, [rect(anchor, None, pos, (size, size)), image(CONTROL_FILL, "circle", 0, True)]
-               + (components or []), kids)
+    return obj("DriveUi", [C.safe_area()], [panel, upright, home])
 
 
 def pedal(name, caption, anchor, pos, size, axis, value, font):
-    return round_control(name, size, anchor, pos, [{"type": "OnScreenControl", "axis": axis, "axisValue": value}],
-                         caption, font=font)
+    return C.round_control(name, size, anchor, pos, [{"type": "OnScreenControl", "axis": axis, "axisValue": value}],
+                           caption, font=font)
 
 
 def touch_controls():
@@ -82,20 +67,20 @@ def touch_controls():
     brake and throttle under the right one, each holding its axis while touched, and the button
     that gets out of the car (where the bikes' get-off button is). Shown while in the car."""
     arrows = obj("ArrowSet", [stretch()], [
-        pedal("Left", "\u25c0", (0, 0), (92, 100), 124, "Horizontal", -1, 46),
-        pedal("Right", "\u25b6", (0, 0), (236, 100), 124, "Horizontal", 1, 46),
+        pedal("Left", "\u25c0", (0, 0), (92, 70), 124, "Horizontal", -1, 46),
+        pedal("Right", "\u25b6", (0, 0), (236, 70), 124, "Horizontal", 1, 46),
     ])
     wheel = obj("WheelSet", [stretch()], [
-        obj("Wheel", [rect((0, 0), None, (170, 150), (250, 250)), image(CONTROL_FILL, "circle", 0, True),
+        obj("Wheel", [rect((0, 0), None, (170, 112), (210, 210)), image(CONTROL_FILL, "circle", 0, True),
                       {"type": "OnScreenSteeringWheel", "axis": "Horizontal", "maxAngle": 135,
                        "returnSpeed": 540, "wheel": CONTROLS + "/WheelSet/Wheel/Picture"}], [
             obj("Picture", [stretch(), image(WHITE, "wheel", 0, False)]),
         ]),
     ], active=False)
-    return obj("GameControls", [stretch()], [
+    return obj("GameControls", [C.safe_area()], [
         arrows, wheel,
-        pedal("Brake", "BRAKE", (1, 0), (-262, 92), 124, "Vertical", -1, 22),
-        pedal("Throttle", "GAS", (1, 0), (-104, 150), 150, "Vertical", 1, 30),
+        pedal("Brake", "BRAKE", (1, 0), (-262, 90), 124, "Vertical", -1, 22),
+        pedal("Throttle", "GAS", (1, 0), (-104, 145), 150, "Vertical", 1, 30),
         button("GetOutButton", "GET OUT", (1, 1), (-120, -150), (200, 64), [act(CH.SYSTEM, "SitOutButton")],
                PANEL, 24, WHITE),
     ], active=False)
@@ -104,11 +89,7 @@ def touch_controls():
 # ---------------------------------------------------------------------------- the gameplay screen
 
 def icon_button(name, icon, anchor, pos, size, actions):
-    return obj(name, [rect(anchor, None, pos, (size, size)), image(CONTROL_FILL, "circle", 0, True),
-                      {"type": "Button", "onClick": actions}], [
-        obj("Ring", [stretch(), image(CONTROL_RING, "ring", 0, False)]),
-        obj("Icon", [rect((0.5, 0.5), None, (0, 0), (size * 0.5, size * 0.5)), image(WHITE, icon, 0, False)]),
-    ])
+    return C.round_control(name, size, anchor, pos, [{"type": "Button", "onClick": actions}], icon=icon)
 
 
 def modal(name, panel_size, children, active=False):

@@ -115,7 +115,7 @@ def choice():
                  "speedo": GAUGES + "#Speedometer", "nitrousUI": GAUGES + "/Nitrous#NitrousUI"}
     for caption, _, model, _ in CHOICES:
         selection[caption.lower() + "RiderCamFollowPos"] = model + "/CameraTarget"
-    panel = UI.obj("BikeChoice", [rect((0.5, 0.5), None, (0, 88), (640, 150)), image("#16263de6", "rounded", 18, False),
+    panel = UI.obj("BikeChoice", [rect((0.5, 0.5), None, (0, 58), (640, 150)), image("#16263de6", "rounded", 18, False),
                                   selection], [
         UI.label("Title", "CHOOSE YOUR BIKE", (0.5, 1), (0, -32), (420, 40), 28, UI.ACCENT, 4, True),
         UI.button("CloseButton", "\u2715", (1, 1), (-32, -32), (44, 44), [act(CHOICE, "SetActive", False)],
