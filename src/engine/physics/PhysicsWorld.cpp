@@ -430,9 +430,16 @@ void PhysicsWorld::Impl::buildBody(BodyProxy& b) {
     info.m_startWorldTransform = bodyPose;
     info.m_linearDamping = bulletDamping(b.built.drag);
     info.m_angularDamping = bulletDamping(b.built.angularDrag);
-    const float sleep = std::sqrt(2.0f * std::max(0.0f, b.built.sleepThreshold));
-    info.m_linearSleepingThreshold = sleep;
-    info.m_angularSleepingThreshold = sleep;
+    // The sleep threshold is a kinetic energy per kilogram: 1/2 v^2 for the motion, 1/2 w.Iw/m
+    // for the turn, so the turn's speed limit depends on how the mass is spread (a limb's slow
+    // swing carries next to none, and a ragdoll resting on its joints would otherwise never
+    // sleep). Taken with the largest inertia, between 0.01 and 1 m^2 (a visibly spinning pebble
+    // keeps spinning; no body is kept awake longer than with the old limit of 1 m^2 per kg).
+    const float energy = 2.0f * std::max(0.0f, b.built.sleepThreshold);
+    const float inertiaPerKg =
+        kinematic ? 1.0f : std::clamp(std::max({inertia.x(), inertia.y(), inertia.z()}) / mass, 0.01f, 1.0f);
+    info.m_linearSleepingThreshold = std::sqrt(energy);
+    info.m_angularSleepingThreshold = std::sqrt(energy / inertiaPerKg);
     b.body = std::make_unique<btRigidBody>(info);
     btRigidBody& body = *b.body;
     body.setInterpolationWorldTransform(bodyPose);

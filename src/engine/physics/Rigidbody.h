@@ -60,7 +60,9 @@ public:
     Vec3 centerOfMass{0, 0, 0};
     CollisionDetectionMode collisionDetection = CollisionDetectionMode::Continuous;
     float maxAngularVelocity = 50;   // rad/s
-    // Mass-normalised kinetic energy below which the body may fall asleep (after ~1 s).
+    // Mass-normalised kinetic energy (J/kg, moving and turning) below which the body may fall
+    // asleep, once it has stayed below it for 2 s. A body turning about its long axis or a
+    // thin limb's slow swing carries little energy; a large body's turn of the same speed more.
     float sleepThreshold = 0.005f;
 
     Rigidbody();

@@ -248,4 +248,31 @@ TEST_F(RigidbodyTest, SleepsAtRestAndWakesWhenPushed) {
     EXPECT_GT(g->transform().position().y, 0.55f);
 }
 
+// The sleep threshold is kinetic energy per kilogram, turning included: a slow turn of a
+// thin limb carries next to none (it sleeps), the same turn of a big crate does not.
+TEST_F(RigidbodyTest, ASlowTurnSleepsByItsEnergyPerKilogram) {
+    struct Case {
+        const char* name;
+        Vec3 size;
+        float turn; // rad/s, about the long axis's normal
+        bool sleeps;
+    } cases[] = {
+        {"a forearm-sized rod at 0.5 rad/s", Vec3(0.08f, 0.3f, 0.08f), 0.5f, true},
+        {"a 2 m crate at 0.5 rad/s", Vec3(2, 2, 2), 0.5f, false},
+        {"a forearm-sized rod at 3 rad/s", Vec3(0.08f, 0.3f, 0.08f), 3.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWorld();
+        GameObject* g = object("Part", Vec3(0, 10, 0));
+        box(g, c.size);
+        Rigidbody* rb = body(g, 2, false);
+        rb->angularDrag = 0;
+        step(1);
+        rb->setAngularVelocity(Vec3(c.turn, 0, 0));
+        stepSeconds(3);
+        EXPECT_EQ(rb->isSleeping(), c.sleeps);
+    }
+}
+
 } // namespace

@@ -5,10 +5,12 @@
 // with or without a ragdoll, on the bike ridden now.
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/riding/CrashController.h"
 #include "game/riding/KeyBoardShortCuts.h"
 #include "game/riding/RagdollManager.h"
@@ -191,6 +193,66 @@ TEST_F(CrashTest, TheRagdollTakesOverOnACrashAndTheResetPutsTheRiderBackAsHeSat)
         EXPECT_LT(glm::length(hips->transform().localPosition() - hipsAt), 1e-3f) << "back on the seat";
         step(30);
     }
+}
+
+// A fallen rider lying still costs the physics nothing: on a thick ground, as the City's, he
+// falls asleep within seconds, a ball dropped on him wakes him, and F puts him back on the bike
+// from his sleep.
+TEST_F(CrashTest, AFallenRiderFallsAsleepWithinSecondsAndAHitWakesHimAndFPutsHimBack) {
+    loadSceneText(R"({"objects": [
+      {"name": "Ground", "components": [{"type": "BoxCollider", "size": [400, 4, 400], "center": [0, -2, 0]}]},
+      {"template": "RidingMotorbike", "name": "Motorbike", "position": [0, 0.05, 0]},
+      {"name": "Keys", "components": [{"type": "KeyBoardShortCuts", "currentBike": "/Motorbike"}]}
+    ]})");
+    step(60);
+    BikeController& bike = bikeAt("/Motorbike");
+    auto* rider = at("/Motorbike/Rider")->getComponent<RagdollManager>();
+    const int parts = static_cast<int>(rider->rbs.size());
+    const auto asleep = [&] {
+        int n = 0;
+        for (const auto& r : rider->rbs) n += r->isSleeping() ? 1 : 0;
+        return n;
+    };
+    // Seconds of game time until every part sleeps (at most `limit`).
+    const auto secondsToSleep = [&](double limit) {
+        const double from = Time::time();
+        while (asleep() < parts && Time::time() - from < limit) step(1);
+        return Time::time() - from;
+    };
+    bike.crashed = true;
+    const double fell = secondsToSleep(8);
+    ASSERT_EQ(asleep(), parts) << "still awake 8 s after the crash";
+    EXPECT_GT(fell, 2.0) << "asleep before he even came to rest";
+    const Vec3 hipsAt = at("/Motorbike/Rider/Hips")->transform().position();
+    stepSeconds(2);
+    EXPECT_EQ(asleep(), parts) << "woke up with nothing touching him";
+    EXPECT_LT(glm::length(at("/Motorbike/Rider/Hips")->transform().position() - hipsAt), 1e-4f);
+
+    // A heavy ball dropped on his hips wakes all of him (one island through his joints).
+    GameObject* ball = World::createObject("Ball");
+    ball->transform().setPosition(hipsAt + Vec3(0, 1.5f, 0));
+    ball->addComponent<SphereCollider>()->radius = 0.2f;
+    ball->addComponent<Rigidbody>()->mass = 30;
+    bool woke = false;
+    for (int i = 0; i < 60 && !woke; ++i) {
+        step(1);
+        woke = asleep() == 0;
+    }
+    EXPECT_TRUE(woke) << "the hit woke none or only some of him";
+    World::destroyImmediate(ball);
+    secondsToSleep(8);
+    EXPECT_EQ(asleep(), parts) << "asleep again once the ball is gone";
+
+    press(KeyCode::F);
+    step(2);
+    EXPECT_FALSE(bike.crashed);
+    EXPECT_FALSE(rider->ragdoll());
+    for (const auto& r : rider->rbs) {
+        EXPECT_TRUE(r->isKinematic);
+        EXPECT_FALSE(r->isSleeping());
+    }
+    EXPECT_LT(glm::length(at("/Motorbike/Rider")->transform().position() - bike.transform().position()), 1.5f)
+        << "back on the bike";
 }
 
 TEST_F(CrashTest, FRecoversOnlyACrashedBikeWithOrWithoutARagdollAndClearsTheSpeedSamples) {
