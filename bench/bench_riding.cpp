@@ -1,6 +1,8 @@
 // Riding figures, each one frame of exactly one physics step on a flat ground:
-//   BM_RiddenBikeStep     a bike riding a leaning turn: the package's bike against the game's
-//                         ridden bike (crash controller, skid marks, lean, the posed ragdoll)
+//   BM_RiddenBikeStep     a bike riding a leaning turn: the package's bike (0) against the game's
+//                         ridden bike (1: crash controller, skid marks, lean, the posed ragdoll),
+//                         and the ridden bike whose rider has no bodies, colliders or joints (2:
+//                         the figure posed by its chains only, as before it was a ragdoll)
 //   BM_RagdollStep        a crashed bike whose rider is a ragdoll of ten bodies on nine joints,
 //                         at rest and tumbling (thrown again every half second), against the
 //                         same crashed bike with no rider: the difference is the ragdoll's cost
@@ -11,7 +13,10 @@
 #include "engine/FrameLoop.h"
 #include "engine/SceneLoader.h"
 #include "engine/Time.h"
+#include "engine/TypeBuilder.h"
 #include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/riding/RagdollManager.h"
 #include "game/riding/SkidManager.h"
@@ -48,16 +53,22 @@ void frames(int n) {
 void BM_RiddenBikeStep(benchmark::State& state) {
     const bool ridden = state.range(0) != 0;
     GameObject* g = buildWorld(ridden ? "RidingMotorbike" : "Motorbike", 1)[0];
+    if (state.range(0) == 2)
+        if (Transform* r = g->transform().find("Rider")) {
+            for (Joint* j : r->gameObject().getComponentsInChildren<Joint>(true)) World::destroy(j);
+            for (Collider* c : r->gameObject().getComponentsInChildren<Collider>(true)) World::destroy(c);
+            for (Rigidbody* b : r->gameObject().getComponentsInChildren<Rigidbody>(true)) World::destroy(b);
+        }
     auto* input = g->addComponent<BikeInput>();
     g->getComponent<BikeController>()->inputs = input;
     input->vInput = 0.4f;
     input->hzInput = 0.3f;
     frames(100);
     for (auto _ : state) FrameLoop::runFrame(Time::kFixedStep);
-    state.counters["ridden"] = ridden ? 1 : 0;
+    state.counters["ridden"] = static_cast<double>(state.range(0));
     Engine::resetAll();
 }
-BENCHMARK(BM_RiddenBikeStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RiddenBikeStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // Gives every part of the figure a spin and a throw.
 void throwRider(RagdollManager& rider, int round) {

@@ -98,6 +98,9 @@ void PhysicsWorld::Impl::buildJoint(JointProxy& j) {
         j.dirty = true;
         return;
     }
+    // A posed body's Bullet pose is only kept up to date when read.
+    if (a->posed) refreshPosed(*a);
+    if (b && b->posed) refreshPosed(*b);
     btRigidBody& bodyA = *a->body;
     btRigidBody& bodyB = b ? *b->body : btTypedConstraint::getFixedBody();
     const btTransform frameA = bodyA.getWorldTransform().inverse() * world0;

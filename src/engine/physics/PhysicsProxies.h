@@ -22,6 +22,7 @@ namespace citydrive::physics_detail {
 
 struct BodyProxy;
 struct ColliderProxy;
+struct FigureTriggers;
 struct MeshShapeEntry;
 
 // Attached to every Bullet object (its user pointer): what it stands for.
@@ -33,6 +34,7 @@ struct ObjectTag {
     // when that child just left or there is none).
     bool single = true;
     ColliderProxy* only = nullptr;
+    FigureTriggers* figure = nullptr; // the triggers of a posed figure (one object for all)
 };
 
 // A Bullet shape with what it needs to stay alive (a shared triangle tree).
@@ -49,6 +51,9 @@ struct ColliderProxy {
     bool trigger = false;          // as built
     bool moved = false;            // scenery moved by code since it joined (then it triggers)
     bool needsHome = true;         // its body must be found again (joined, trigger toggled)
+    // A trigger of a posed figure's part: child `figureIndex` of its figure's object.
+    FigureTriggers* figure = nullptr;
+    int figureIndex = -1;
     bool dirty = true;             // its shape or object must be built again
     int childIndex = -1;           // in the body's compound (solid children)
     int pairCount = 0;             // touching pairs it takes part in
@@ -138,9 +143,27 @@ struct BodyProxy {
     bool nested = false;
     int depth = 0;
     const Transform* top = nullptr; // the topmost body above it (its own when not nested)
+    BodyProxy* topBody = nullptr;   // that body (null when not nested)
+    // A posed part of a figure: kinematic, below another body, with triggers only (a rider on
+    // his bike). It takes no part in the step: its triggers ride as children of one object per
+    // figure that follows the top body, and its own Bullet pose is brought up to date only when
+    // it is read (see PhysicsWorld::Impl::refreshPosed).
+    bool posed = false;
     unsigned long syncedOwnVersion = 0; // of its own transform, at the last sync or write-back
 
     bool kinematic() const { return built.isKinematic; }
+};
+
+// The triggers of all posed parts below one top body (on one layer): one Bullet object that
+// follows the top body every sub-step, its children placed against it once per step (only those
+// that moved against it). The crash contacts of each part stay its own (child index -> member).
+struct FigureTriggers {
+    BodyProxy* top = nullptr;
+    int layer = 0;
+    std::vector<ColliderProxy*> members; // by compound child index (null: left since the build)
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionObject> object;
+    ObjectTag tag;
 };
 
 struct JointProxy {

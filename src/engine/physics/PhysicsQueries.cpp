@@ -32,6 +32,7 @@ struct QueryFilter {
         if (!tag) return false;
         if (skip && tag->body == skip) return false;
         if (tag->body) return !tag->body->children.empty();
+        if (tag->figure) return triggers; // a posed figure's triggers
         return tag->collider && (triggers || !tag->collider->trigger);
     }
     bool accepts(const ColliderProxy* c) const {

@@ -103,6 +103,11 @@ ColliderProxy* colliderOf(const btCollisionObject* object, int index) {
     const auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
     if (!tag) return nullptr;
     if (tag->collider) return tag->collider;
+    if (const FigureTriggers* f = tag->figure) {
+        if (index < 0 || index >= static_cast<int>(f->members.size()))
+            return f->members.size() == 1 ? f->members.front() : nullptr;
+        return f->members[static_cast<std::size_t>(index)];
+    }
     if (!tag->body || tag->body->children.empty()) return nullptr;
     const auto& kids = tag->body->children;
     // Compound contacts carry the child index; a mesh child reports its triangle instead.
@@ -116,8 +121,14 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     const auto* t0 = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
     const auto* t1 = static_cast<const ObjectTag*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
     if (!t0 || !t1) return true;
-    const BodyProxy* b0 = t0->body ? t0->body : t0->collider ? t0->collider->body : nullptr;
-    const BodyProxy* b1 = t1->body ? t1->body : t1->collider ? t1->collider->body : nullptr;
+    // A posed figure's triggers stand for its parts: nested below the top body, triggers.
+    const auto bodyOf = [](const ObjectTag* t) -> const BodyProxy* {
+        if (t->figure) return t->figure->top;
+        return t->body ? t->body : t->collider ? t->collider->body : nullptr;
+    };
+    const BodyProxy* b0 = bodyOf(t0);
+    const BodyProxy* b1 = bodyOf(t1);
+    if (t0->figure || t1->figure) return b0 != b1 && (!b0 || !b1 || b0->top != b1->top);
     if (b0 && b0 == b1) return false;
     // Bodies below one top body in the hierarchy never touch each other nor it: a figure's
     // parts, and the vehicle it rides.
@@ -160,6 +171,7 @@ void PhysicsWorld::Impl::createWorld() {
 
 void PhysicsWorld::Impl::destroyWorld() {
     contacts.clear();
+    removeFigures();
     for (auto& j : joints) {
         removeConstraint(*j);
         j->dirty = true;
@@ -203,6 +215,13 @@ void PhysicsWorld::Impl::detach(ColliderProxy& p) {
         // The compound still holds the shape until the body is built again.
         std::replace(b->children.begin(), b->children.end(), &p, static_cast<ColliderProxy*>(nullptr));
         if (b->tag.only == &p) b->tag.only = nullptr;
+        if (p.figure) {
+            p.figure->members[static_cast<std::size_t>(p.figureIndex)] = nullptr;
+            if (p.figure->tag.only == &p) p.figure->tag.only = nullptr;
+            p.figure = nullptr;
+            p.figureIndex = -1;
+            figuresDirty = true;
+        }
         b->retired.push_back(std::move(p.shape));
         b->dirty = anyDirty = true;
         p.body = nullptr;
@@ -213,6 +232,12 @@ void PhysicsWorld::Impl::detach(ColliderProxy& p) {
 
 void PhysicsWorld::Impl::removeBody(BodyProxy& b) {
     for (ColliderProxy* t : b.triggers) removeObject(t->object);
+    // A figure's part or its top body leaves: the figures go at once (they point at both).
+    if (b.body &&
+        (b.posed || std::any_of(figures.begin(), figures.end(), [&](const auto& f) { return f->top == &b; }))) {
+        removeFigures();
+        figuresDirty = true;
+    }
     if (b.body) dropJointsOf(b.body.get());
     if (b.body && b.inWorld) world->removeRigidBody(b.body.get());
     b.inWorld = false;
@@ -239,6 +264,7 @@ btRigidBody* PhysicsWorld::Impl::bodyOf(Rigidbody& rb) {
     BodyProxy* b = rb.proxy();
     if (!b) return nullptr;
     if (!b->body || b->dirty || anyHomeless) flush();
+    if (b->posed) refreshPosed(*b);
     return b->body.get();
 }
 
@@ -266,6 +292,7 @@ void PhysicsWorld::Impl::flush() {
         for (auto& j : joints)
             if (j->dirty) buildJoint(*j);
     }
+    if (figuresDirty) buildFigures();
 }
 
 void PhysicsWorld::Impl::rehome() {
@@ -372,12 +399,14 @@ void PhysicsWorld::Impl::buildBody(BodyProxy& b) {
     b.nested = false;
     b.depth = 0;
     b.top = &t;
+    b.topBody = nullptr;
     for (const Transform* p = t.parent(); p; p = p->parent()) {
         ++b.depth;
         for (const auto& c : p->gameObject().components())
             if (auto* above = dynamic_cast<Rigidbody*>(c.get()); above && above->proxy()) {
                 b.nested = true;
                 b.top = p;
+                b.topBody = above->proxy();
             }
     }
     b.layer = rb.gameObject().layer();
@@ -468,6 +497,8 @@ void PhysicsWorld::Impl::buildBody(BodyProxy& b) {
     body.setUserPointer(&b.tag);
     if (!b.built.useGravity || kinematic) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     b.inWorld = solid || !kinematic;
+    b.posed = kinematic && !solid && b.nested;
+    if (b.posed || figuresWaiting) figuresDirty = true;
     if (b.inWorld)
         world->addRigidBody(&body, layerGroup(b.layer), static_cast<int>(PhysicsSettings::get().collides[b.layer & 31]));
     applyGravity(b);
@@ -494,6 +525,7 @@ void PhysicsWorld::Impl::buildBody(BodyProxy& b) {
         btTransform local = poseOf(ct);
         local.setOrigin(local * toBt(p->shape.offset));
         p->localToBody = toBody * local;
+        if (b.posed) continue; // a child of its figure's object
         auto obj = std::make_unique<btCollisionObject>();
         obj->setCollisionShape(p->shape.shape.get());
         obj->setWorldTransform(bodyPose * p->localToBody);
@@ -530,6 +562,7 @@ void PhysicsWorld::Impl::syncTransforms() {
     for (auto& c : colliders)
         if (!c->body) syncScenery(*c);
     flush();
+    if (!figures.empty()) syncFigures();
 }
 
 void PhysicsWorld::Impl::syncBody(BodyProxy& b) {
@@ -539,6 +572,8 @@ void PhysicsWorld::Impl::syncBody(BodyProxy& b) {
         buildBody(b);
         return;
     }
+    // A posed part takes no part in the step: its figure's triggers are placed by syncFigures.
+    if (b.posed && !b.moving) return;
     Transform& t = rb.transform();
     const unsigned long v = t.version();
     if (v == b.syncedVersion) return; // neither it nor anything below it moved
@@ -763,6 +798,7 @@ void PhysicsWorld::Impl::subStepBegin(int k, int n, float h) {
             }
         }
     }
+    if (!figures.empty()) moveFigures();
 }
 
 void PhysicsWorld::Impl::simulate(float dt, bool full) {
@@ -885,7 +921,7 @@ bool PhysicsWorld::Impl::keepInside(BodyProxy& b) {
     b.body->setLinearVelocity(btVector3(0, 0, 0));
     b.body->setAngularVelocity(btVector3(0, 0, 0));
     b.body->clearForces();
-    world->updateSingleAabb(b.body.get());
+    if (b.inWorld) world->updateSingleAabb(b.body.get());
     const btVector3 origin = back.getOrigin() - back.getBasis() * b.comOffset.getOrigin();
     Transform& t = b.rigidbody->transform();
     t.setPositionAndRotation(fromBt(origin), glm::normalize(fromBt(back.getRotation())));
@@ -952,6 +988,13 @@ void PhysicsWorld::Impl::step(float dt) {
         if (!b->hasHome && WorldBounds::inside(fromBt(b->body->getWorldTransform().getOrigin()))) {
             b->home = b->lastInside = b->body->getWorldTransform();
             b->hasHome = true;
+        }
+        // A posed part rides on its top body (its triggers on its figure's object).
+        if (b->posed && !b->moving) {
+            const BodyProxy* top = b->topBody;
+            b->velocityBefore =
+                top && top->body && !top->kinematic() ? fromBt(top->body->getLinearVelocity()) : Vec3(0);
+            continue;
         }
         // Woken by code since the last step (a push, a teleport): its resting pairs wake too.
         if (b->slept && b->wasActive) anyWoke = true;
@@ -1068,6 +1111,9 @@ void PhysicsWorld::remove(Rigidbody& rb) {
     b->triggers.clear();
     impl_->anyHomeless = true;
     impl_->removeBody(*b);
+    // Bodies that rode on it find their top again.
+    for (auto& other : impl_->bodies)
+        if (other->topBody == b) other->topBody = nullptr, other->dirty = impl_->anyDirty = true;
     auto hold = takeProxy(impl_->bodies, b);
 }
 

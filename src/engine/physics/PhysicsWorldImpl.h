@@ -73,6 +73,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<WheelProxy>> wheels;
     std::vector<std::unique_ptr<JointProxy>> joints;
     bool jointsDirty = false;  // some joint must be built (again)
+    // The posed figures' triggers, built again from scratch whenever a body is built or leaves.
+    std::vector<std::unique_ptr<physics_detail::FigureTriggers>> figures;
+    bool figuresDirty = false;
+    bool figuresWaiting = false; // a posed part waits for its top body to be built
     std::uint32_t nextSerial = 1;
     bool anyHomeless = false;  // some collider or wheel must find its body again
     bool anyDirty = false;     // something must be built
@@ -113,6 +117,14 @@ struct PhysicsWorld::Impl {
     void detach(ColliderProxy& p);
     void updateWheelMount(WheelProxy& w);
     void applyGravity(BodyProxy& b);
+    // Posed figures: their triggers gathered into one object per top body and layer; placed
+    // against the top body at each step's sync, moved with it every sub-step.
+    void buildFigures();
+    void removeFigures();
+    void syncFigures();
+    void moveFigures();
+    // A posed part's Bullet pose brought to its transform (read by code or a joint).
+    void refreshPosed(BodyProxy& b);
     // Joints: built once both their bodies are; taken out before a body they hold is rebuilt.
     void buildJoint(JointProxy& j);
     void removeConstraint(JointProxy& j);

@@ -209,7 +209,8 @@ void Rigidbody::teleport(const Vec3& p, const Quat& q) {
     b->setInterpolationWorldTransform(pose);
     bp.moving = false;
     if (!isKinematic) b->activate(true);
-    Physics::world().impl().world->updateSingleAabb(b);
+    // A body outside the collision world (a posed figure's part) has no broadphase entry.
+    if (bp.inWorld) Physics::world().impl().world->updateSingleAabb(b);
     // The parts and wheels move with it; a transform sync picks up the version change.
 }
 
