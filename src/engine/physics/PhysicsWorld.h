@@ -10,7 +10,9 @@
 //
 // Bodies below other bodies in the hierarchy (a rider's ragdoll parts on his bike) are simulated
 // on their own and written back after the bodies above them; the bodies below one top body
-// (the bike, the rider's parts) never touch each other.
+// (the bike, the rider's parts) never touch each other. Posed ones (kinematic, triggers only:
+// the rider while he rides) take no part in the step: their triggers ride together on the top
+// body, each placed once per step where its part is posed, each with its own contacts.
 //
 // The simulation engine (Bullet) stays inside this module: nothing here exposes its types.
 #include <cstddef>

@@ -11,7 +11,8 @@
 // A kinematic body is moved by its transform (or movePosition/moveRotation); it pushes dynamic
 // bodies and raises trigger steps, and is not moved by forces. Becoming kinematic zeroes the
 // body's velocity. A kinematic body whose colliders are all triggers touches nothing itself (its
-// triggers still do) and stays out of the simulation's collision world.
+// triggers still do) and stays out of the simulation's collision world; below another body (a
+// posed rider's part) it is not stepped at all, its triggers riding on that body.
 #include "engine/Component.h"
 #include "engine/Math.h"
 
