@@ -20,10 +20,13 @@ using namespace physics_detail;
 namespace {
 
 // Bumped when `t` or anything between it and `top` changed (not when `top` or what is above
-// it moved): the key of its pose against `top`.
+// it moved): the key of its pose against `top`. 0 when `top` is no longer above it.
 unsigned long versionAgainst(const Transform& t, const Transform& top) {
-    unsigned long v = 0;
-    for (const Transform* x = &t; x && x != &top; x = x->parent()) v = std::max(v, x->ownVersion());
+    unsigned long v = 1;
+    for (const Transform* x = &t; x != &top; x = x->parent()) {
+        if (!x) return 0;
+        v = std::max(v, x->ownVersion());
+    }
     return v;
 }
 
@@ -138,6 +141,11 @@ void PhysicsWorld::Impl::syncFigures() {
             const unsigned long v = versionAgainst(ct, top);
             if (v == p->syncedVersion) continue;
             p->syncedVersion = v;
+            if (v == 0) {
+                // Taken from under its top body: built again, it finds where it belongs.
+                p->body->dirty = anyDirty = true;
+                continue;
+            }
             if (!poses) poses.emplace(top);
             const PosesAgainst::Node& n = poses->of(ct);
             if (n.scale != p->builtScale) {

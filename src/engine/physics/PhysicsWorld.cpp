@@ -561,8 +561,8 @@ void PhysicsWorld::Impl::syncTransforms() {
     for (auto& b : bodies) syncBody(*b);
     for (auto& c : colliders)
         if (!c->body) syncScenery(*c);
-    flush();
     if (!figures.empty()) syncFigures();
+    flush();
 }
 
 void PhysicsWorld::Impl::syncBody(BodyProxy& b) {

@@ -96,6 +96,15 @@ TEST_F(FigureTriggers, ATriggerFollowsTheLimbCodePosesAndAPartCanBeMovedByHand) 
     arm->teleport(Vec3(-0.6f, 1.6f, -0.6f), Quat(1, 0, 0, 0)); // the hand onto the post
     physicsSteps(2);
     EXPECT_EQ(handLog->count("TriggerEnter"), 2);
+    // Taken off the cart (no longer below another body) and carried away, the arm and its
+    // hand go with their own transform, not the cart's.
+    f.arm->transform().setParent(nullptr);
+    f.cart->getComponent<Rigidbody>()->setVelocity(Vec3(0, 0, 5));
+    physicsSteps(20);
+    EXPECT_EQ(handLog->count("TriggerExit"), 1) << "the hand left the post with the cart";
+    f.arm->transform().setPosition(Vec3(-0.6f, 1.6f, 3.0f));
+    physicsSteps(2);
+    EXPECT_EQ(handLog->count("TriggerExit"), 2);
 }
 
 } // namespace
