@@ -87,7 +87,7 @@ private:
 
 template <class T>
 T* GameObject::addComponent() {
-    auto c = std::make_unique<T>();
+    auto c = object_pool::make<T>(); // among the others of its class
     setDeclaredSteps(*c, T::template declaredSteps<T>());
     return static_cast<T*>(addComponent(std::move(c)));
 }

@@ -80,7 +80,7 @@ TypeInfo& TypeRegistry::add() {
     info->type = typeid(T);
     info->steps = Component::declaredSteps<T>();
     info->create = [] {
-        std::unique_ptr<Component> c = std::make_unique<T>();
+        std::unique_ptr<Component> c = object_pool::make<T>(); // among the others of its class
         c->steps_ = Component::declaredSteps<T>();
         return c;
     };

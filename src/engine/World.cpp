@@ -179,12 +179,17 @@ struct WorldInternals {
     }
 
     // The live components whose class has the step; only those that have started take part.
-    static void runStep(const char* name, void (Component::*fn)(), int list) {
+    template <class Step>
+    static void runStep(const char* name, int list, Step step) {
         auto& steps = world().steps[static_cast<std::size_t>(list)].items;
         const std::size_t n = steps.size();
+        // The components of a list lie in their classes' runs, not in list order: fetch a few
+        // ahead, so that a step does not wait for its component to come from memory.
+        constexpr std::size_t kAhead = 8;
         for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) __builtin_prefetch(steps[i + kAhead]); // a hole prefetches nothing
             Component* c = steps[i]; // a step may have made the list grow: index it afresh
-            if (c && c->started_) guarded(c, name, [c, fn] { (c->*fn)(); });
+            if (c && c->started_) guarded(c, name, [c, &step] { step(*c); });
         }
     }
 
@@ -339,10 +344,10 @@ void World::runPendingStarts() {
 // The lists follow the bits: fixed 0, frame 1, late 2, interface 3.
 static_assert(Component::kFixedStep == 1 && Component::kFrameStep == 2 && Component::kLateStep == 4 &&
               Component::kGuiStep == 8);
-void World::runFixedUpdates() { WorldInternals::runStep("fixedUpdate", &Component::fixedUpdate, 0); }
-void World::runUpdates() { WorldInternals::runStep("update", &Component::update, 1); }
-void World::runLateUpdates() { WorldInternals::runStep("lateUpdate", &Component::lateUpdate, 2); }
-void World::runGui() { WorldInternals::runStep("onGui", &Component::onGui, 3); }
+void World::runFixedUpdates() { WorldInternals::runStep("fixedUpdate", 0, [](Component& c) { c.fixedUpdate(); }); }
+void World::runUpdates() { WorldInternals::runStep("update", 1, [](Component& c) { c.update(); }); }
+void World::runLateUpdates() { WorldInternals::runStep("lateUpdate", 2, [](Component& c) { c.lateUpdate(); }); }
+void World::runGui() { WorldInternals::runStep("onGui", 3, [](Component& c) { c.onGui(); }); }
 
 void World::registerRoutine(RoutineFrame& frame) { world().routines.push_back(frame.self); }
 

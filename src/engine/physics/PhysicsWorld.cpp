@@ -99,6 +99,15 @@ PhysicsSettings& PhysicsSettings::get() {
     return s;
 }
 
+void CityDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
 ColliderProxy* colliderOf(const btCollisionObject* object, int index) {
     const auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
     if (!tag) return nullptr;

@@ -38,6 +38,12 @@ class CityDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     const btAlignedObjectArray<btPersistentManifold*>& predictiveManifolds() const { return m_predictiveManifolds; }
+
+protected:
+    // Bullet damps and predicts the motion of every body each sub-step, asleep or not. A
+    // sleeping body has no velocity (Bullet zeroes it while it sleeps) and is not moved by the
+    // sub-step, so it is left as it lies: the City's thousands of resting props cost nothing.
+    void predictUnconstraintMotion(btScalar timeStep) override;
 };
 
 // Which pairs the broadphase keeps: the layer matrix (as collision groups), never two parts of
