@@ -73,6 +73,14 @@ std::unique_ptr<P> takeProxy(std::vector<std::unique_ptr<P>>& v, P* p) {
     return nullptr;
 }
 
+// Whether a turn's numbers are sound: checked on the matrix itself, without the cost of
+// turning it into a quaternion for every body every step.
+bool finiteBasis(const btMatrix3x3& m) {
+    float sum = 0;
+    for (int r = 0; r < 3; ++r) sum += m[r].x() + m[r].y() + m[r].z();
+    return std::isfinite(sum);
+}
+
 bool samePose(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
            std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
@@ -909,7 +917,7 @@ void PhysicsWorld::Impl::gatherContacts() {
 
 bool PhysicsWorld::Impl::keepInside(BodyProxy& b) {
     const btTransform& pose = b.body->getWorldTransform();
-    if (WorldBounds::inside(fromBt(pose.getOrigin())) && std::isfinite(pose.getRotation().w())) {
+    if (WorldBounds::inside(fromBt(pose.getOrigin())) && finiteBasis(pose.getBasis())) {
         b.lastInside = pose;
         b.outside = false;
         return true;
