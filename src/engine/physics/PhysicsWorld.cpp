@@ -116,6 +116,66 @@ void CityDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     }
 }
 
+void CityDynamicsWorld::park(btRigidBody& body) {
+    if (body.isStaticOrKinematicObject() || body.getNumConstraintRefs() > 0 || parked_.count(&body)) return;
+    toPark_.push_back(&body);
+}
+
+void CityDynamicsWorld::parkNow() {
+    if (toPark_.empty()) return;
+    std::size_t added = 0;
+    for (btRigidBody* b : toPark_)
+        if (b->getActivationState() == ISLAND_SLEEPING && b->getNumConstraintRefs() == 0 && parked_.insert(b).second)
+            ++added;
+    toPark_.clear();
+    if (added == 0) return;
+    // One pass, keeping the order of those that stay.
+    int kept = 0;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        if (!parked_.count(m_nonStaticRigidBodies[i])) m_nonStaticRigidBodies[kept++] = m_nonStaticRigidBodies[i];
+    m_nonStaticRigidBodies.resize(kept);
+}
+
+void CityDynamicsWorld::unpark(btRigidBody& body) {
+    if (!parked_.empty() && parked_.erase(&body)) m_nonStaticRigidBodies.push_back(&body);
+}
+
+void CityDynamicsWorld::unparkAll() {
+    for (const btCollisionObject* o : parked_)
+        m_nonStaticRigidBodies.push_back(const_cast<btRigidBody*>(btRigidBody::upcast(o)));
+    parked_.clear();
+}
+
+void CityDynamicsWorld::removeRigidBody(btRigidBody* body) {
+    parked_.erase(body);
+    std::erase(toPark_, body);
+    std::erase(touched_, body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void CityDynamicsWorld::touchedByBody(const btCollisionObject* o) {
+    if (!parked_.empty() && parked_.count(o)) touched_.push_back(const_cast<btRigidBody*>(btRigidBody::upcast(o)));
+}
+
+void CityDynamicsWorld::integrateTransforms(btScalar timeStep) {
+    // Woken by this sub-step's islands: moved with the rest from now on.
+    for (btRigidBody* b : touched_)
+        if (b->isActive()) unpark(*b);
+    touched_.clear();
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+}
+
+bool CityDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    const bool need = btCollisionDispatcher::needsCollision(a, b);
+    // A parked body may be woken through any pair with another body (one awake, or one asleep
+    // that an awake one wakes through the same island).
+    if (world && !a->isStaticObject() && !b->isStaticObject()) {
+        if (!a->isActive()) world->touchedByBody(a);
+        if (!b->isActive()) world->touchedByBody(b);
+    }
+    return need;
+}
+
 ColliderProxy* colliderOf(const btCollisionObject* object, int index) {
     const auto* tag = static_cast<const ObjectTag*>(object->getUserPointer());
     if (!tag) return nullptr;
@@ -175,10 +235,11 @@ void PhysicsWorld::Impl::createWorld() {
     pools.m_defaultMaxPersistentManifoldPoolSize = 256;
     pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     config = std::make_unique<btDefaultCollisionConfiguration>(pools);
-    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    dispatcher = std::make_unique<CityDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<CityDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    dispatcher->world = world.get();
     world->setGravity(toBt(PhysicsSettings::get().gravity));
     world->getPairCache()->setOverlapFilterCallback(&filter);
     // Scenery never moves unless code moves it (then we update it ourselves).
@@ -806,7 +867,10 @@ void PhysicsWorld::Impl::subStepBegin(int k, int n, float h) {
             const bool driven = std::any_of(b.wheels.begin(), b.wheels.end(), [](const WheelProxy* w) {
                 return w->wheel->motorTorque != 0;
             });
-            if (!b.kinematic() && driven) body->activate();
+            if (!b.kinematic() && driven) {
+                body->activate();
+                world->unpark(*body);
+            }
             if (!b.kinematic() && body->isActive()) {
                 BulletWheelRays rays(*world, body);
                 WheelSolver::step(wb, b.wheels, rays, h);
@@ -948,6 +1012,7 @@ bool PhysicsWorld::Impl::keepInside(BodyProxy& b) {
 }
 
 void PhysicsWorld::Impl::takePart(BodyProxy& b) {
+    if (b.body) world->unpark(*b.body);
     b.inStep = true;
     stepping.push_back(&b);
     // It was not counted as awake at the start; its velocity then was (near enough) none.
@@ -972,6 +1037,7 @@ void PhysicsWorld::Impl::writeBack(BodyProxy& b) {
         b.inStep = false;
         if (!b.body) return;
         b.slept = !b.body->isActive();
+        if (b.slept) world->park(*b.body);
         const bool writes = b.kinematic() ? b.moving && b.moveWritesBack : (b.wasActive || b.body->isActive());
         if (writes && keepInside(b)) {
             // The centre of mass is offset without a turn: only the origin moves back.
@@ -1022,6 +1088,7 @@ void PhysicsWorld::Impl::step(float dt) {
         }
         b->inStep = true;
         stepping.push_back(b);
+        if (b->wasActive) world->unpark(*b->body);
         if (b->kinematic())
             b->velocityBefore = b->moving ? fromBt(b->moveTo.getOrigin() - b->moveFrom.getOrigin()) / dt : Vec3(0);
         else
@@ -1029,6 +1096,7 @@ void PhysicsWorld::Impl::step(float dt) {
     }
     simulate(dt, true);
     writeBack();
+    world->parkNow();
     // Resting contact pairs of a body woken this step are live again (touching or not).
     if (anyWoke) contacts.wakePairs([](const ColliderProxy& c) { return c.body && c.body->body && c.body->body->isActive(); });
     ++steps;
@@ -1068,6 +1136,7 @@ void PhysicsWorld::step(float dt) { impl_->step(dt); }
 void PhysicsWorld::simulateOnly(float dt) {
     impl_->flush();
     impl_->stepping.clear();
+    impl_->world->unparkAll(); // Bullet alone walks every body
     impl_->simulate(dt, false);
     for (auto& b : impl_->bodies) {
         b->moving = false;

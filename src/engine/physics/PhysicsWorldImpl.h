@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/physics/ContactDispatcher.h"
@@ -39,11 +40,39 @@ public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     const btAlignedObjectArray<btPersistentManifold*>& predictiveManifolds() const { return m_predictiveManifolds; }
 
+    // Bullet walks its list of moving bodies several times each sub-step; a body asleep (and
+    // held by no joint) is set aside from it until it wakes: woken by code, it is taken back
+    // before the step (unpark); woken by a body that touches it, as the sub-step solves, it is
+    // taken back before the sub-step moves its bodies. Parking is done in one pass after the
+    // step, for the bodies that fell asleep in it.
+    void park(btRigidBody& body);
+    void unpark(btRigidBody& body);
+    void unparkAll();
+    void parkNow();
+    void removeRigidBody(btRigidBody* body) override;
+    // A pair is checked with `o` on one side and a body that is not fixed scenery on the other.
+    void touchedByBody(const btCollisionObject* o);
+
 protected:
+    // Takes back the parked bodies this sub-step's islands woke, before it moves its bodies.
+    void integrateTransforms(btScalar timeStep) override;
     // Bullet damps and predicts the motion of every body each sub-step, asleep or not. A
     // sleeping body has no velocity (Bullet zeroes it while it sleeps) and is not moved by the
     // sub-step, so it is left as it lies: the City's thousands of resting props cost nothing.
     void predictUnconstraintMotion(btScalar timeStep) override;
+
+private:
+    std::unordered_set<const btCollisionObject*> parked_;
+    std::vector<btRigidBody*> toPark_;
+    std::vector<btRigidBody*> touched_; // parked bodies in pairs checked this sub-step
+};
+
+// Tells the world of the parked bodies that a moving or sleeping body is checked against.
+class CityDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    CityDynamicsWorld* world = nullptr;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
 };
 
 // Which pairs the broadphase keeps: the layer matrix (as collision groups), never two parts of
@@ -66,7 +95,7 @@ struct PhysicsWorld::Impl {
 
     // Bullet, in the order it must be built (and torn down in reverse).
     std::unique_ptr<btDefaultCollisionConfiguration> config;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<physics_detail::CityDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<physics_detail::CityDynamicsWorld> world;

@@ -1,6 +1,7 @@
 // Rigid bodies: forces in each mode, drag, gravity, kinematic bodies, frozen axes, teleports,
 // continuous collision at car speeds, and determinism.
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -273,6 +274,38 @@ TEST_F(RigidbodyTest, ASlowTurnSleepsByItsEnergyPerKilogram) {
         stepSeconds(3);
         EXPECT_EQ(rb->isSleeping(), c.sleeps);
     }
+}
+
+// Sleeping bodies are set aside from Bullet's walks of its moving bodies until they wake. A
+// row of two sleeping crates hit by a thrown box (the first woken by the hit, the second
+// through the first) moves exactly as Bullet alone moves it, step by step.
+TEST_F(RigidbodyTest, SleepingBodiesWokenByAHitMoveAsBulletAloneMovesThem) {
+    std::vector<Vec3> paths[2];
+    for (const bool bulletAlone : {false, true}) {
+        freshWorld();
+        ground();
+        Rigidbody* crates[2];
+        for (int i = 0; i < 2; ++i) {
+            GameObject* g = object("Crate", Vec3(static_cast<float>(i) * 1.0f, 0.5f, 0));
+            box(g, Vec3(1, 1, 1));
+            crates[i] = body(g, 5);
+        }
+        stepSeconds(3);
+        ASSERT_TRUE(crates[0]->isSleeping() && crates[1]->isSleeping());
+        GameObject* thrown = object("Thrown", Vec3(-3, 0.5f, 0));
+        box(thrown, Vec3(1, 0.8f, 0.8f));
+        body(thrown, 50)->setVelocity(Vec3(8, 0, 0));
+        Physics::world().step(0.02f); // builds the thrown box
+        for (int s = 0; s < 60; ++s) {
+            if (bulletAlone) Physics::world().simulateOnly(0.02f);
+            else Physics::world().step(0.02f);
+            for (Rigidbody* c : crates) paths[bulletAlone].push_back(c->position());
+        }
+        EXPECT_GT(crates[1]->position().x, 1.3f) << "the second crate was shoved along";
+    }
+    ASSERT_EQ(paths[0].size(), paths[1].size());
+    for (std::size_t k = 0; k < paths[0].size(); ++k)
+        ASSERT_LT(glm::length(paths[0][k] - paths[1][k]), 1e-5f) << "crate " << k % 2 << " at step " << k / 2;
 }
 
 } // namespace
