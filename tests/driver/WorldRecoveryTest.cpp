@@ -35,15 +35,11 @@ using WorldRecovery = WorldTest;
 // The fixture's scene helpers, for the table's steps.
 struct City : WorldTest {
     using WorldTest::at;
+    using WorldTest::shown;
     using WorldTest::step;
 };
 
 CarSittingSystem& sitting() { return *City::at("/Vehicles")->getComponent<CarSittingSystem>(); }
-
-bool shown(const std::string& path) {
-    const GameObject* g = City::at(path);
-    return g && g->activeInHierarchy();
-}
 
 // Past the city's west edge, where nothing holds it up: it falls below the world.
 constexpr float kOffTheMapX = -1500;
@@ -106,8 +102,8 @@ void dogControlled() {
 void riddenPosed(const std::string& bike, bool motorbike) {
     EXPECT_EQ(sitting().onMotorbike(), motorbike);
     EXPECT_EQ(sitting().onBicycle(), !motorbike);
-    EXPECT_FALSE(shown("/ThirdPersonControllerOwn")) << "the hero is still on it";
-    EXPECT_TRUE(shown(bike + "/Rider"));
+    EXPECT_FALSE(City::shown("/ThirdPersonControllerOwn")) << "the hero is still on it";
+    EXPECT_TRUE(City::shown(bike + "/Rider"));
     EXPECT_FALSE(City::at(bike)->getComponent<BikeController>()->crashed);
     const auto* rider = City::at(bike + "/Rider")->getComponent<RagdollManager>();
     ASSERT_NE(rider, nullptr);
@@ -142,7 +138,7 @@ TEST_F(WorldRecovery, WhateverThePlayerMovesThatLeavesTheWorldIsPutBackOnTheNear
         GameObject* object = at(c.path);
         ASSERT_NE(object, nullptr);
         ASSERT_EQ(movedByPlayer(), &object->transform()) << "not what the player moves";
-        ASSERT_TRUE(shown(c.camera));
+        ASSERT_TRUE(City::shown(c.camera));
         const RoadNetwork* roads = RoadGraph::active();
         ASSERT_NE(roads, nullptr);
         auto* body = object->getComponent<Rigidbody>();
@@ -181,7 +177,7 @@ TEST_F(WorldRecovery, WhateverThePlayerMovesThatLeavesTheWorldIsPutBackOnTheNear
 
         // Still the player's to move, with its camera on it.
         EXPECT_EQ(movedByPlayer(), &t);
-        EXPECT_TRUE(shown(c.camera));
+        EXPECT_TRUE(City::shown(c.camera));
         const Camera* camera = Camera::main();
         ASSERT_NE(camera, nullptr);
         EXPECT_LT(glm::length(camera->transform().position() - p), 15.0f) << "the camera is on it";

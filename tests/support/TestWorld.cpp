@@ -73,4 +73,9 @@ std::string WorldTest::textAt(const std::string& path) {
     return "<no label>";
 }
 
+bool WorldTest::shown(const std::string& path) {
+    GameObject* g = at(path);
+    return g && g->activeInHierarchy();
+}
+
 } // namespace citydrive::test

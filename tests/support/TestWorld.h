@@ -33,6 +33,8 @@ protected:
     static void click(const std::string& path);
     // What the label at the path shows (a Text or a RichText), or a marker saying why none.
     static std::string textAt(const std::string& path);
+    // Whether an object is at the path and active in the hierarchy.
+    static bool shown(const std::string& path);
 
     TempDir dataDir;
 };

@@ -29,10 +29,6 @@ protected:
         Prefs::setInt("WhichLevel", whichLevel);
         loadScene("City");
     }
-    static bool shown(const std::string& path) {
-        GameObject* g = at(path);
-        return g && g->activeInHierarchy();
-    }
     static void click(const std::string& path) {
         GameObject* g = at(path);
         ASSERT_NE(g, nullptr) << path;

@@ -179,10 +179,6 @@ const char* const kWindowsOnTheWay[] = {"Level6StoryWindow/ReadButton", "Level6N
 
 class StoryMissionDrivingTest : public MissionDrivingTest, public ::testing::WithParamInterface<StoryRun> {
 protected:
-    static bool shown(const std::string& path) {
-        GameObject* g = at(path);
-        return g && g->activeInHierarchy();
-    }
     static void click(const std::string& path) {
         GameObject* g = at(path);
         ASSERT_TRUE(g && g->activeInHierarchy()) << path << " is not shown";

@@ -10,6 +10,12 @@
 
 namespace citydrive::test {
 
+void adsLoadAtOnce() {
+    AdServiceSettings s;
+    s.loadSeconds = 0;
+    AdServiceSettings::setForRun(s);
+}
+
 void AdSceneTest::SetUp() {
     WorldTest::SetUp();
     wasHeadless_ = Application::headless();
@@ -33,7 +39,8 @@ void AdSceneTest::loadAdScene(const std::string& name, const std::string& extra,
     const std::string json = R"({"scene": ")" + name + R"(", "objects": [
         {"name": "AdMob", "components": [{"type": "AdMobManager", "bannerAdId": "test/banner",
             "interstitialAdId": "test/interstitial", "rewardVideoAdId": "test/rewarded",
-            "isOnTop": )" + (isOnTop ? "true" : "false") + R"(}]},
+            "isOnTop": )" + (isOnTop ? "true" : "false") +
+                             R"(}]},
         {"name": "VideoAds", "components": [{"type": "RewardedAdsScript", "gameId": "1234567",
             "myPlacementId": "rewardedVideo", "myPlacementNonId": "video"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform", "anchorMin": [0, 0],

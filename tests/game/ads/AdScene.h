@@ -18,6 +18,9 @@ class HouseAdView;
 
 namespace citydrive::test {
 
+// The house networks of this run load every ad at once (the scenes' own ad objects included).
+void adsLoadAtOnce();
+
 class AdSceneTest : public WorldTest {
 protected:
     void SetUp() override;

@@ -17,6 +17,7 @@
 #include "game/ads/RigidbodyPause.h"
 #include "game/missions/LevelTimer.h"
 #include "game/vehicles/CarSittingSystem.h"
+#include "game/ads/AdScene.h"
 #include "packages/ads/AdServiceSettings.h"
 #include "packages/ads/HouseAdView.h"
 #include "packages/car/VehicleController.h"
@@ -29,13 +30,7 @@ class SceneAds : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        AdServiceSettings s;
-        s.loadSeconds = 0;
-        AdServiceSettings::setForRun(s);
-    }
-    static bool shown(const std::string& path) {
-        GameObject* g = at(path);
-        return g && g->activeInHierarchy();
+        adsLoadAtOnce();
     }
     static void click(const std::string& path) {
         GameObject* g = at(path);

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
+#include "game/ads/AdScene.h"
 #include "packages/ads/AdServiceSettings.h"
 #include "support/TestWorld.h"
 
@@ -93,9 +94,7 @@ class CityControlsLayout : public WorldTest, public ::testing::WithParamInterfac
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        AdServiceSettings s;
-        s.loadSeconds = 0;
-        AdServiceSettings::setForRun(s);
+        adsLoadAtOnce();
         Canvas::setScreenSize(GetParam());
     }
     static Shape shape(const std::string& path) {

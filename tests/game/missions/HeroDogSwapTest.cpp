@@ -28,10 +28,6 @@ protected:
     }
     static GameObject* hero() { return at("/ThirdPersonControllerOwn"); }
     static GameObject* dog() { return at("/ThirdPersonControllerDog"); }
-    static bool shown(const std::string& path) {
-        GameObject* g = at(path);
-        return g && g->activeInHierarchy();
-    }
     static bool controlled(GameObject* c) {
         return c->getComponent<ThirdPersonUserControl>()->enabled() &&
                c->getComponent<ThirdPersonCharacter>()->enabled() && !c->getComponent<Rigidbody>()->isKinematic;

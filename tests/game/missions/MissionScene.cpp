@@ -135,19 +135,6 @@ void MissionTest::call(const std::string& path, const std::string& type, const s
     info->call(*c, OpArg{});
 }
 
-bool MissionTest::shown(const std::string& path) {
-    GameObject* g = at(path);
-    return g && g->activeInHierarchy();
-}
-
-std::string MissionTest::textAt(const std::string& path) {
-    GameObject* g = at(path);
-    if (!g) return "<missing " + path + ">";
-    if (auto* t = g->getComponent<Text>()) return t->text;
-    if (auto* r = g->getComponent<RichText>()) return r->text;
-    return "<no label at " + path + ">";
-}
-
 WaypointController& MissionTest::chain(const std::string& name) {
     auto* c = at("/" + name)->getComponent<WaypointController>();
     if (!c) throw std::runtime_error("no chain " + name);

@@ -34,8 +34,6 @@ protected:
 
     // Calls a component's operation by its scene name, as a button or an animation event does.
     static void call(const std::string& path, const std::string& type, const std::string& op);
-    static bool shown(const std::string& path);
-    static std::string textAt(const std::string& path);
     static WaypointController& chain(const std::string& name);
     // What a checkpoint does for a car: the handler with its number, then the advance.
     static void reach(const std::string& chainName, int waypointNumber);

@@ -17,10 +17,6 @@ namespace citydrive::test {
 
 class ProgressTest : public WorldTest {
 protected:
-    static bool shown(const std::string& path) {
-        GameObject* g = at(path);
-        return g && g->activeInHierarchy();
-    }
     // The City starts on foot: the hero gets into the car, as its sit button does.
     static void getIntoCar() {
         GameObject* v = at("/Vehicles");

@@ -25,6 +25,7 @@
 #include "game/vehicles/PlayerMover.h"
 #include "packages/bike/BikeController.h"
 #include "packages/bike/NitrousManager.h"
+#include "game/vehicles/CityTest.h"
 #include "support/TestWorld.h"
 
 #include <cmath>
@@ -42,21 +43,8 @@ const std::string kChoose = kHud + "/ChooseBikeButton";
 const std::string kPanel = kHud + "/BikeChoice";
 const std::vector<std::string> kModels = {"/Motorbike", "/Moped", "/Chopper", "/Pushbike"};
 
-class CityBikeChoice : public WorldTest {
+class CityBikeChoice : public CityTest {
 protected:
-    void TearDown() override {
-        Input::reset();
-        WorldTest::TearDown();
-    }
-    static void loadCity() {
-        loadScene("City");
-        step(30);
-    }
-    static CarSittingSystem& system() { return *at("/Vehicles")->getComponent<CarSittingSystem>(); }
-    static bool shown(const std::string& path) {
-        GameObject* g = at(path);
-        return g && g->activeInHierarchy();
-    }
     static void press(KeyCode k) {
         Input::setKey(k, true);
         step(1);

@@ -29,6 +29,7 @@
 #include "packages/car/VehicleController.h"
 #include "packages/car/VehicleEngineAudio.h"
 #include "packages/car/VehicleStandardInput.h"
+#include "game/vehicles/CityTest.h"
 #include "support/TestWorld.h"
 
 using namespace citydrive;
@@ -36,22 +37,9 @@ using namespace citydrive::test;
 
 namespace {
 
-class VehicleEntry : public WorldTest {
+class VehicleEntry : public CityTest {
 protected:
-    void TearDown() override {
-        Input::reset();
-        WorldTest::TearDown();
-    }
-    static void loadCity() {
-        loadScene("City");
-        step(30);
-    }
-    static CarSittingSystem& system() { return *at("/Vehicles")->getComponent<CarSittingSystem>(); }
     static GameObject* hero() { return at("/ThirdPersonControllerOwn"); }
-    static bool shown(const std::string& path) {
-        GameObject* g = at(path);
-        return g && g->activeInHierarchy();
-    }
     static std::string mainCamera() {
         const Camera* c = Camera::main();
         return c ? c->gameObject().path() : "none";
