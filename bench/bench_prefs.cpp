@@ -1,5 +1,6 @@
-// Saved-progress store: cost of the end-of-frame commit (10 changed keys, and nothing changed),
-// of reads, and of opening a store at start-up.
+// Saved-progress store: cost of the end-of-frame commit (10 changed keys, the same beside a
+// value the full disk cannot take, and nothing changed), of reads, and of opening a store at
+// start-up.
 #include "engine/Log.h"
 #include "engine/prefs/PrefsStore.h"
 
@@ -90,6 +91,36 @@ void BM_CommitTenChangedStrings(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10);
 }
 BENCHMARK(BM_CommitTenChangedStrings)->Unit(benchmark::kMicrosecond);
+
+// A full disk that one waiting value does not fit (the store's file capped where it is): every
+// frame the 10 changed keys land in their batch and the big one, tried on its own after it,
+// fails again and waits (goal: at most 0.2 ms, as without the full disk).
+void BM_CommitTenKeysBesideOneThatDoesNotFit(benchmark::State& state) {
+    BenchDir dir;
+    PrefsStore store;
+    if (!store.open(dir.path())) {
+        state.SkipWithError("cannot open store");
+        return;
+    }
+    fill(store, 100);
+    citydrive::Log::setEcho(nullptr);
+    if (!store.capFileSize(0)) {
+        state.SkipWithError("cannot cap the store's file");
+        return;
+    }
+    store.setString("huge", std::string(1 << 20, 'h'));
+    const auto keys = keyNames("int.", 10);
+    store.commit(); // the first failure: the batch falls back to one key at a time
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (int k = 0; k < 10; ++k) store.setInt(keys[static_cast<std::size_t>(k)], frame * 10 + k);
+        store.commit();
+    }
+    if (store.pendingChanges() != 1) state.SkipWithError("the fallback did not write the small keys");
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_CommitTenKeysBesideOneThatDoesNotFit)->Unit(benchmark::kMicrosecond);
 
 // The end-of-frame commit of a frame that changed nothing (goal: nothing at all).
 void BM_CommitNothingChanged(benchmark::State& state) {

@@ -411,6 +411,31 @@ TEST_F(PrefsFaultTest, OneValueThatDoesNotFitDoesNotHoldBackTheOthers) {
     EXPECT_FALSE(check.hasKey("huge"));
 }
 
+// The cap that benchmarks use for a full disk: a value it leaves no room for waits while the
+// others land, and lands once the cap is lifted.
+TEST_F(PrefsFaultTest, TheFileCapIsAFullDiskUntilLifted) {
+    PrefsStore store;
+    EXPECT_FALSE(store.capFileSize(0)) << "no file open";
+    ASSERT_TRUE(store.open(dir.path()));
+    store.setInt("ToatlMoney", 1);
+    store.commit();
+    ASSERT_TRUE(store.capFileSize(0));
+    Log::clear();
+    store.setString("huge", std::string(500000, 'h'));
+    store.setInt("ToatlMoney", 2);
+    store.commit();
+    EXPECT_EQ(store.pendingChanges(), 1u) << "only the value that cannot fit waits";
+    EXPECT_TRUE(Log::contains("database or disk is full"));
+    ASSERT_TRUE(store.capFileSize(std::uint64_t{1} << 40));
+    store.commit();
+    EXPECT_EQ(store.pendingChanges(), 0u);
+    EXPECT_EQ(store.close(), 0u);
+    PrefsStore check;
+    ASSERT_TRUE(check.open(dir.path()));
+    EXPECT_EQ(check.getInt("ToatlMoney"), 2);
+    EXPECT_EQ(check.getString("huge").size(), 500000u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The file-size limit
 

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -1061,6 +1062,17 @@ bool PrefsStore::adopt(sqlite3* db, std::string& error) {
     // stays in the schema for every other writer, and quick_check at open still verifies it.
     exec(db_, "PRAGMA ignore_check_constraints=ON");
     return true;
+}
+
+bool PrefsStore::capFileSize(std::uint64_t maxBytes) {
+    if (db_ == nullptr) return false;
+    std::vector<TextRow> rows;
+    if (queryText(db_, "PRAGMA page_size", rows) != SQLITE_OK || rows.empty() || !rows[0][0]) return false;
+    const std::uint64_t pageSize = std::max<std::uint64_t>(1, std::stoull(*rows[0][0]));
+    // SQLite's own bound on pages (its historic default); it keeps the cap at the pages in use.
+    constexpr std::uint64_t kMaxPages = 1073741823;
+    const std::uint64_t pages = std::clamp<std::uint64_t>(maxBytes / pageSize, 1, kMaxPages);
+    return exec(db_, fmt::format("PRAGMA max_page_count={}", pages)) == SQLITE_OK;
 }
 
 std::size_t PrefsStore::close() {

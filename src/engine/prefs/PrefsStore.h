@@ -33,6 +33,7 @@
 //
 // Not thread-safe: the store belongs to the main loop.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -92,6 +93,12 @@ public:
     void flush() { commit(); }
     bool hasPendingChanges() const { return clearPending_ || !dirty_.empty(); }
     std::size_t pendingChanges() const { return dirty_.size() + (clearPending_ ? 1 : 0); }
+
+    // Caps the file at `maxBytes` (whole pages, never below what it holds now) until the store
+    // is opened again: a write that would grow it further fails as on a full disk. A full disk
+    // for tests and benchmarks that do not talk to SQLite; the game never calls it. False while
+    // no file is open.
+    bool capFileSize(std::uint64_t maxBytes);
 
     // The open connection (nullptr in memory-only mode), for diagnostics and tests.
     sqlite3* nativeHandle() const { return db_; }
