@@ -64,12 +64,12 @@ namespace {
 // far city (High already lights as many lamps as the lit shader takes).
 const std::vector<QualityLevel>& levels() {
     static const std::vector<QualityLevel> l = {
-        // name     scale  shadow map, reach, soft  draw   lights particles
-        {"Lowest", 0.5f, 0, 0, false, 250, 0, false},
-        {"Low", 0.6f, 1024, 60, false, 350, 0, false},
-        {"Medium", 0.75f, 1024, 100, true, 600, 2, true},
-        {"High", 1.0f, 2048, 160, true, 1600, 4, true},
-        {"Ultra", 1.0f, 4096, 240, true, 2500, 4, true},
+        // name     scale  shadow map, reach, soft  draw   lights particles  full detail, smallest
+        {"Lowest", 0.5f, 0, 0, false, 250, 0, false, 24, 3},
+        {"Low", 0.6f, 1024, 60, false, 350, 0, false, 32, 2},
+        {"Medium", 0.75f, 1024, 100, true, 600, 2, true, 48, 1.5f},
+        {"High", 1.0f, 2048, 160, true, 1600, 4, true, 96, 0.75f},
+        {"Ultra", 1.0f, 4096, 240, true, 2500, 4, true, 128, 0.5f},
     };
     return l;
 }
@@ -88,6 +88,12 @@ int levelNamed(std::string_view name) {
     return it == qualityNames().end() ? -1 : static_cast<int>(it - qualityNames().begin());
 }
 } // namespace
+
+int QualityLevel::detailFor(float pixels) const {
+    if (!(pixels >= smallestPixels)) return -1; // NaN too: nothing sensible to draw
+    if (pixels >= fullDetailPixels) return 0;
+    return pixels * 4 >= fullDetailPixels ? 1 : 2;
+}
 
 const std::vector<std::string>& QualitySettings::names() { return qualityNames(); }
 

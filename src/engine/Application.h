@@ -45,6 +45,15 @@ struct QualityLevel {
     int pointLights = 4;
     // Particles and trails.
     bool particles = true;
+    // Mesh detail by size on the drawn picture (the diameter of an object's bounding sphere, in
+    // pixels of the scene as drawn, or in shadow-map texels for its shadow): narrower than
+    // `fullDetailPixels` it draws its mesh's coarser version, narrower than a quarter of that
+    // the coarsest, and narrower than `smallestPixels` it is not drawn at all.
+    float fullDetailPixels = 64;
+    float smallestPixels = 1;
+
+    // The mesh detail (MeshLibrary::build) for an object `pixels` across; -1: not drawn.
+    int detailFor(float pixels) const;
 };
 
 // The graphics quality level: the setting "graphics.quality" (settings.json). "Auto", its

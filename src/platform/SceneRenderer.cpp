@@ -78,7 +78,7 @@ struct SceneRenderer::Batch {
     GpuMesh* mesh;
     GLuint texture;
     bool transparent;
-    std::vector<std::pair<float, std::array<float, kInstanceFloats>>> items; // distance, data
+    std::vector<std::pair<float, const Drawable*>> items; // distance, what
 };
 
 SceneRenderer::SceneRenderer() = default;
@@ -228,7 +228,17 @@ SceneRenderer::GpuMesh* SceneRenderer::meshOf(MeshRenderer& r, RendererMesh& kno
     known.params = p;
     known.own = nullptr;
     known.mesh = gpuMesh(MeshLibrary::build(r.mesh, p));
+    known.coarse = {};
+    known.hasCoarse = MeshLibrary::hasCoarserDetail(r.mesh);
     return known.mesh;
+}
+
+SceneRenderer::GpuMesh* SceneRenderer::meshAt(const Drawable& d, int detail) {
+    RendererMesh& k = *d.known;
+    if (detail <= 0 || !k.hasCoarse || k.own) return d.mesh;
+    GpuMesh*& coarse = k.coarse[static_cast<std::size_t>(std::min(detail, 2) - 1)];
+    if (!coarse) coarse = gpuMesh(MeshLibrary::build(k.name, k.params, detail));
+    return coarse ? coarse : d.mesh;
 }
 
 namespace {
@@ -270,14 +280,22 @@ void SceneRenderer::gather(const Vec3& eye, float drawDistance) {
             if (++k.stillFrames == kStillFrames && caster) promotionsWaiting_ = true;
         }
         if (k.inStaticShadows) ++keptSeen;
-        Mat4 m = r->transform().localToWorld();
-        // Own copies have their size built in.
-        if (MeshLibrary::scalesByInstance(r->mesh) && !r->ownMeshIfAny()) m = glm::scale(m, r->size);
-        const Vec3 c = Vec3(m * Vec4((g->source->boundsMin + g->source->boundsMax) * 0.5f, 1));
-        const float rad = glm::length(Vec3(m * Vec4((g->source->boundsMax - g->source->boundsMin) * 0.5f, 0)));
+        // Most of a city stands still: its placement is worked out again only when it moved,
+        // was resized or changed its mesh.
+        if (k.placedVersion != version || k.placedSize != r->size || k.placedMesh != g) {
+            Mat4 m = r->transform().localToWorld();
+            // Own copies have their size built in.
+            if (MeshLibrary::scalesByInstance(r->mesh) && !r->ownMeshIfAny()) m = glm::scale(m, r->size);
+            k.model = m;
+            k.centre = Vec3(m * Vec4((g->source->boundsMin + g->source->boundsMax) * 0.5f, 1));
+            k.radius = glm::length(Vec3(m * Vec4((g->source->boundsMax - g->source->boundsMin) * 0.5f, 0)));
+            k.placedVersion = version;
+            k.placedSize = r->size;
+            k.placedMesh = g;
+        }
         // Past the draw distance it is neither drawn nor casts (the shadows reach less far).
-        if (glm::length(c - eye) - rad > drawDistance) continue;
-        drawables_.push_back({&k, r, g, m, c, rad, caster, caster && k.stillFrames >= kStillFrames});
+        if (glm::length(k.centre - eye) - k.radius > drawDistance) continue;
+        drawables_.push_back({&k, r, g, k.model, k.centre, k.radius, caster, caster && k.stillFrames >= kStillFrames});
     }
     // A caster the kept map holds has gone (hidden, destroyed): draw the map again.
     if (keptSeen != kept_.casters) kept_.valid = false;
@@ -438,10 +456,15 @@ void SceneRenderer::drawSky(const Mat4& viewProj, const RenderSettings& s) {
     if (blend) glEnable(GL_BLEND);
 }
 
-void SceneRenderer::drawCasters(const std::vector<const Drawable*>& casters, const Mat4& shadowMatrix) {
+void SceneRenderer::drawCasters(const std::vector<const Drawable*>& casters, const Mat4& shadowMatrix,
+                                float texelsPerMetre) {
     // Casters grouped by mesh only.
+    const QualityLevel& quality = QualitySettings::current();
     std::map<GpuMesh*, std::vector<const Mat4*>> byMesh;
-    for (const Drawable* d : casters) byMesh[d->mesh].push_back(&d->model);
+    for (const Drawable* d : casters) {
+        const int detail = quality.detailFor(2 * d->radius * texelsPerMetre);
+        if (detail >= 0) byMesh[meshAt(*d, detail)].push_back(&d->model);
+    }
     instanceData_.clear();
     for (auto& [g, list] : byMesh)
         for (const Mat4* m : list) {
@@ -486,6 +509,7 @@ GLuint SceneRenderer::drawShadows(const Vec3& focus, float radius, const RenderS
     const Mat4 proj = glm::ortho(-half, half, -half, half, 0.1f, half * 4.0f);
     shadowMatrix = proj * view;
     const auto planes = frustumPlanes(shadowMatrix);
+    const float texelsPerMetre = static_cast<float>(size) / (2 * half);
 
     std::vector<const Drawable*> still, moving;
     for (const Drawable& d : drawables_) {
@@ -502,7 +526,7 @@ GLuint SceneRenderer::drawShadows(const Vec3& focus, float radius, const RenderS
     if (!kept_.valid || promote || kept_.cell != cell || kept_.sun != dir || kept_.size != size || kept_.radius != radius) {
         glBindFramebuffer(GL_FRAMEBUFFER, staticShadows_.fbo);
         glClear(GL_DEPTH_BUFFER_BIT);
-        drawCasters(still, shadowMatrix);
+        drawCasters(still, shadowMatrix, texelsPerMetre);
         for (auto& [r, k] : rendererMeshes_) k.inStaticShadows = false;
         for (const Drawable* d : still) d->known->inStaticShadows = true;
         kept_ = KeptShadows{true, cell, dir, size, radius, still.size(), frame_};
@@ -520,7 +544,7 @@ GLuint SceneRenderer::drawShadows(const Vec3& focus, float radius, const RenderS
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadows_.fbo);
     glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, shadows_.fbo);
-    drawCasters(moving, shadowMatrix);
+    drawCasters(moving, shadowMatrix, texelsPerMetre);
     return shadows_.texture;
 }
 
@@ -648,34 +672,27 @@ void SceneRenderer::drawScene(int width, int height, const QualityLevel& quality
     }
     const bool shadows = shadowMap != 0;
 
-    // Gather visible renderers into batches of one mesh, texture and transparency.
+    // Gather visible renderers into batches of one mesh, texture and transparency, each at
+    // the detail its size on the picture asks for (a far prop is a few pixels across).
     const auto planes = frustumPlanes(viewProj);
+    const float pixelsPerRadius = cam->projectionMatrix(aspect)[1][1] * static_cast<float>(height);
     std::map<std::tuple<GpuMesh*, GLuint, bool>, Batch> batches;
     for (const Drawable& dr : drawables_) {
-        MeshRenderer* r = dr.renderer;
-        GpuMesh* g = dr.mesh;
-        const Mat4& m = dr.model;
-        const Vec3& c = dr.centre;
-        if (!sphereVisible(planes, c, dr.radius)) continue;
-        const Material& mat = r->material();
-        const std::string& texName = mat.texture.empty() ? g->source->defaultTexture : static_cast<const std::string&>(mat.texture);
+        if (!sphereVisible(planes, dr.centre, dr.radius)) continue;
+        const float distance = glm::length(dr.centre - eye);
+        const int detail = distance > dr.radius ? quality.detailFor(dr.radius * pixelsPerRadius / distance) : 0;
+        if (detail < 0) continue;
+        GpuMesh* g = meshAt(dr, detail);
+        const Material& mat = dr.renderer->material();
+        const std::string& texName =
+            mat.texture.empty() ? g->source->defaultTexture : static_cast<const std::string&>(mat.texture);
         const bool transparent = mat.transparent();
         const GLuint tex = texture(texName);
         Batch& b = batches[{g, tex, transparent}];
         b.mesh = g;
         b.texture = tex;
         b.transparent = transparent;
-        std::array<float, kInstanceFloats> d;
-        std::copy(glm::value_ptr(m), glm::value_ptr(m) + 16, d.begin());
-        putColor(&d[16], mat.color);
-        putColor(&d[20], mat.emissionColor);
-        d[23] = r->receiveShadows ? 1.0f : 0.0f;
-        putColor(&d[24], mat.tintColor);
-        d[28] = mat.textureOffset.x;
-        d[29] = mat.textureOffset.y;
-        d[30] = mat.textureScale.x;
-        d[31] = mat.textureScale.y;
-        b.items.emplace_back(glm::length(c - eye), d);
+        b.items.emplace_back(distance, &dr);
         ++drawnObjects_;
     }
 
@@ -693,9 +710,22 @@ void SceneRenderer::drawScene(int width, int height, const QualityLevel& quality
         if (a->transparent != b->transparent) return !a->transparent;
         return !a->transparent && a->items.front().first < b->items.front().first;
     });
-    instanceData_.clear();
+    instanceData_.resize(static_cast<std::size_t>(drawnObjects_) * kInstanceFloats);
+    float* d = instanceData_.data();
     for (Batch* b : order)
-        for (auto& it : b->items) instanceData_.insert(instanceData_.end(), it.second.begin(), it.second.end());
+        for (const auto& [distance, dr] : b->items) {
+            const Material& mat = dr->renderer->material();
+            std::copy(glm::value_ptr(dr->model), glm::value_ptr(dr->model) + 16, d);
+            putColor(&d[16], mat.color);
+            putColor(&d[20], mat.emissionColor);
+            d[23] = dr->renderer->receiveShadows ? 1.0f : 0.0f;
+            putColor(&d[24], mat.tintColor);
+            d[28] = mat.textureOffset.x;
+            d[29] = mat.textureOffset.y;
+            d[30] = mat.textureScale.x;
+            d[31] = mat.textureScale.y;
+            d += kInstanceFloats;
+        }
     if (!instanceData_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),

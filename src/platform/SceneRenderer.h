@@ -9,6 +9,7 @@
 // casters drawn over a copy of it each frame.
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -74,7 +75,18 @@ private:
         std::string name;
         MeshParams params;
         GpuMesh* mesh = nullptr;
+        // Its coarser versions for drawing far away (MeshLibrary detail 1, 2), made when first
+        // drawn; none for an own copy, or for a mesh that has no coarser version.
+        std::array<GpuMesh*, 2> coarse{};
+        bool hasCoarse = false;
         const EditableMesh* own = nullptr;
+        // The placement last worked out, kept while the pose, size and mesh stay the same.
+        unsigned long placedVersion = ~0ul;
+        Vec3 placedSize{0};
+        const GpuMesh* placedMesh = nullptr;
+        Mat4 model{1};
+        Vec3 centre{0};
+        float radius = 0;
         // For the kept shadows: the pose and caster state last seen, the frames it has stood
         // still since, and whether the kept map holds it.
         unsigned long version = 0;
@@ -99,7 +111,10 @@ private:
     GpuMesh* meshOf(MeshRenderer& r, RendererMesh& known);
     bool ensureTarget(Target& t, int width, int height);
     bool ensureShadowMap(ShadowMap& m, int size);
-    void drawCasters(const std::vector<const Drawable*>& casters, const Mat4& shadowMatrix);
+    // The mesh to draw a drawable with at a mesh detail (QualityLevel::detailFor).
+    GpuMesh* meshAt(const Drawable& d, int detail);
+    // Casters `texelsPerMetre` apart in the map draw at the detail their size in texels asks.
+    void drawCasters(const std::vector<const Drawable*>& casters, const Mat4& shadowMatrix, float texelsPerMetre);
     GLuint litProgram(bool softShadows, bool pointLights);
     void drawScene(int width, int height, const QualityLevel& quality, GLuint target);
 

@@ -51,8 +51,14 @@ using MeshPtr = std::shared_ptr<const MeshData>;
 
 class MeshLibrary {
 public:
-    // The mesh for a name and parameters (cached), or nullptr for an unknown name.
-    static MeshPtr build(std::string_view name, const MeshParams& params);
+    // The mesh for a name and parameters (cached), or nullptr for an unknown name. A `detail`
+    // above 0 asks for a coarser version to draw far away (1: about half the triangles or
+    // fewer, 2: fewer still), within the full mesh's bounds; shapes without one give the full
+    // mesh.
+    static constexpr int kCoarsestDetail = 2;
+    static MeshPtr build(std::string_view name, const MeshParams& params, int detail = 0);
+    // Whether `build` gives a coarser mesh for this name at some detail above 0.
+    static bool hasCoarserDetail(std::string_view name);
     static bool exists(std::string_view name);
     static const std::vector<std::string>& names();
 

@@ -47,6 +47,7 @@ MeshData roadCurve(const MeshParams& p);
 MeshData roadRamp(const MeshParams& p);
 MeshData roadKicker(const MeshParams& p);
 MeshData carBody(const MeshParams& p);
+MeshData carBodyWhole(const MeshParams& p); // the same, panels not split for dents
 MeshData building(const MeshParams& p);
 MeshData chevron(const MeshParams& p);
 } // namespace meshgen

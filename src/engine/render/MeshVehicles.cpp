@@ -20,18 +20,20 @@ Vec3 faceNormal(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& hint) {
 }
 } // namespace
 
-MeshData carBody(const MeshParams& p) {
+namespace {
+// The body with its panels split into cells of `cell` metres (0: each panel whole).
+MeshData carBodyOf(const MeshParams& p, float cell) {
     MeshBuilder b;
     const Vec3 s = p.size == Vec3(1, 1, 1) ? Vec3(1.8f, 1.4f, 4.2f) : p.size;
     const float w = s.x * 0.5f, l = s.z * 0.5f;
     const float sill = s.y * 0.18f, belt = s.y * 0.55f, roof = s.y;
     // Lower body, slightly chamfered at the bumpers.
     b.color = kPaint;
-    b.box({-w, sill, -l + 0.1f}, {w, belt, l - 0.1f}, 0, kPanelCell);
+    b.box({-w, sill, -l + 0.1f}, {w, belt, l - 0.1f}, 0, cell);
     b.color = kTrim;
-    b.box({-w * 0.98f, sill * 0.6f, -l}, {w * 0.98f, sill + 0.25f, -l + 0.1f}, 0, kPanelCell);
-    b.box({-w * 0.98f, sill * 0.6f, l - 0.1f}, {w * 0.98f, sill + 0.25f, l}, 0, kPanelCell);
-    b.box({-w * 0.95f, sill * 0.6f, -l + 0.1f}, {w * 0.95f, sill, l - 0.1f}, 0, kPanelCell);
+    b.box({-w * 0.98f, sill * 0.6f, -l}, {w * 0.98f, sill + 0.25f, -l + 0.1f}, 0, cell);
+    b.box({-w * 0.98f, sill * 0.6f, l - 0.1f}, {w * 0.98f, sill + 0.25f, l}, 0, cell);
+    b.box({-w * 0.95f, sill * 0.6f, -l + 0.1f}, {w * 0.95f, sill, l - 0.1f}, 0, cell);
     // Cabin: a prism narrower at the roof, set back from the bonnet.
     const float zb0 = -l * 0.62f, zb1 = l * 0.28f;  // base, rear to front
     const float zt0 = -l * 0.48f, zt1 = l * 0.02f;  // roof
@@ -39,12 +41,12 @@ MeshData carBody(const MeshParams& p) {
     const Vec3 bl{-wb, belt, zb0}, br{wb, belt, zb0}, fl{-wb, belt, zb1}, fr{wb, belt, zb1};
     const Vec3 tbl{-wt, roof, zt0}, tbr{wt, roof, zt0}, tfl{-wt, roof, zt1}, tfr{wt, roof, zt1};
     b.color = kGlass;
-    b.quadGrid(fl, fr, tfr, tfl, faceNormal(fl, fr, tfr, {0, 0.5f, 1}), kPanelCell);  // windscreen
-    b.quadGrid(bl, br, tbr, tbl, faceNormal(bl, br, tbr, {0, 0.5f, -1}), kPanelCell); // rear window
-    b.quadGrid(bl, fl, tfl, tbl, faceNormal(bl, fl, tfl, {-1, 0.3f, 0}), kPanelCell); // left windows
-    b.quadGrid(br, fr, tfr, tbr, faceNormal(br, fr, tfr, {1, 0.3f, 0}), kPanelCell);  // right windows
+    b.quadGrid(fl, fr, tfr, tfl, faceNormal(fl, fr, tfr, {0, 0.5f, 1}), cell);  // windscreen
+    b.quadGrid(bl, br, tbr, tbl, faceNormal(bl, br, tbr, {0, 0.5f, -1}), cell); // rear window
+    b.quadGrid(bl, fl, tfl, tbl, faceNormal(bl, fl, tfl, {-1, 0.3f, 0}), cell); // left windows
+    b.quadGrid(br, fr, tfr, tbr, faceNormal(br, fr, tfr, {1, 0.3f, 0}), cell);  // right windows
     b.color = kPaint;
-    b.quadGrid(tbl, tbr, tfr, tfl, {0, 1, 0}, kPanelCell); // roof
+    b.quadGrid(tbl, tbr, tfr, tfl, {0, 1, 0}, cell); // roof
     // Lights.
     const float ly0 = belt - 0.22f * s.y * 0.5f, ly1 = belt - 0.05f;
     b.color = kHeadlight;
@@ -56,6 +58,12 @@ MeshData carBody(const MeshParams& p) {
                {0, 0, -1});
     return b.finish();
 }
+} // namespace
+
+MeshData carBody(const MeshParams& p) { return carBodyOf(p, kPanelCell); }
+
+// For a car seen from afar: the same body with each panel whole, a small part of the triangles.
+MeshData carBodyWhole(const MeshParams& p) { return carBodyOf(p, 0); }
 
 MeshData building(const MeshParams& p) {
     // Walls carry the window texture one cell (a window and its wall) per 3 m by 3.2 m, so the
