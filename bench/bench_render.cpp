@@ -6,6 +6,7 @@
 // CITYDRIVE_BENCH_SHOT=FILE.png also writes the district's first frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -177,12 +178,23 @@ std::unique_ptr<PlatformSession> openSession(benchmark::State& state, int w, int
     return nullptr;
 }
 
-// Frames drawn as fast as they go, with the last frame's figures as counters.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Frames drawn as fast as they go, with the last frame's figures as counters, and the CPU
+// time of the game's own thread a frame (the game, and the GL driver's work on that thread;
+// the process CPU time adds the driver's rasteriser threads).
 void measureFrames(benchmark::State& state, PlatformSession& session) {
+    const double cpu0 = threadCpuMs();
     for (auto _ : state) {
         session.pumpEvents();
         session.frame(1.0f / 60);
     }
+    state.counters["mainThreadMs"] =
+        (threadCpuMs() - cpu0) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     const auto& f = session.lastFrame();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = f.drawCalls;

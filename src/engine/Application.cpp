@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/Log.h"
 #include "engine/settings/Settings.h"
@@ -64,12 +65,13 @@ namespace {
 // far city (High already lights as many lamps as the lit shader takes).
 const std::vector<QualityLevel>& levels() {
     static const std::vector<QualityLevel> l = {
-        // name     scale  shadow map, reach, soft  draw   lights particles  full detail, smallest
-        {"Lowest", 0.5f, 0, 0, false, 250, 0, false, 24, 3},
-        {"Low", 0.6f, 1024, 60, false, 350, 0, false, 32, 2},
-        {"Medium", 0.75f, 1024, 100, true, 600, 2, true, 48, 1.5f},
-        {"High", 1.0f, 2048, 160, true, 1600, 4, true, 96, 0.75f},
-        {"Ultra", 1.0f, 4096, 240, true, 2500, 4, true, 128, 0.5f},
+        // name   scale  most pixels (1280x720 scaled)  shadow map, reach, soft  draw  lights particles
+        //        full detail, smallest
+        {"Lowest", 0.5f, 640 * 360, 0, 0, false, 250, 0, false, 24, 3},
+        {"Low", 0.6f, 768 * 432, 1024, 60, false, 350, 0, false, 32, 2},
+        {"Medium", 0.75f, 960 * 540, 1024, 100, true, 600, 2, true, 48, 1.5f},
+        {"High", 1.0f, 0, 2048, 160, true, 1600, 4, true, 96, 0.75f},
+        {"Ultra", 1.0f, 0, 4096, 240, true, 2500, 4, true, 128, 0.5f},
     };
     return l;
 }
@@ -93,6 +95,14 @@ int QualityLevel::detailFor(float pixels) const {
     if (!(pixels >= smallestPixels)) return -1; // NaN too: nothing sensible to draw
     if (pixels >= fullDetailPixels) return 0;
     return pixels * 4 >= fullDetailPixels ? 1 : 2;
+}
+
+std::pair<int, int> QualityLevel::sceneSize(int width, int height) const {
+    if (width <= 0 || height <= 0) return {std::max(0, width), std::max(0, height)};
+    double scale = renderScale;
+    const double pixels = static_cast<double>(width) * height;
+    if (maxScenePixels > 0 && pixels * scale * scale > maxScenePixels) scale = std::sqrt(maxScenePixels / pixels);
+    return {std::max(1, static_cast<int>(std::lround(width * scale))), std::max(1, static_cast<int>(std::lround(height * scale)))};
 }
 
 const std::vector<std::string>& QualitySettings::names() { return qualityNames(); }

@@ -3,6 +3,7 @@
 // network reachability (a setting the driver or a test may change), and whether the game
 // runs headless.
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct QualityLevel {
     // The 3D scene is drawn at this fraction of the screen's width and height and scaled up
     // to fill it; the interface is always drawn at the screen's own size.
     float renderScale = 1;
+    // At most this many pixels of the 3D scene are drawn (0: no limit): on a large screen the
+    // scale goes down further so that the level costs what it does on a 1280x720 one.
+    int maxScenePixels = 0;
     // Sun shadows: the shadow map's size in texels a side (0: no sun shadows), how far from
     // the camera they reach at most (metres; a scene may ask for less), and whether each
     // pixel filters several shadow samples (soft edges) or takes one.
@@ -54,6 +58,9 @@ struct QualityLevel {
 
     // The mesh detail (MeshLibrary::build) for an object `pixels` across; -1: not drawn.
     int detailFor(float pixels) const;
+    // The size in pixels the 3D scene is drawn at for a screen of `width` x `height` (at least
+    // 1 x 1; a screen of no size draws nothing).
+    std::pair<int, int> sceneSize(int width, int height) const;
 };
 
 // The graphics quality level: the setting "graphics.quality" (settings.json). "Auto", its

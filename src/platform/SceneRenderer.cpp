@@ -617,8 +617,7 @@ void SceneRenderer::draw(int width, int height) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     // Below full size the scene goes to an offscreen picture, scaled up into the target; the
     // interface is drawn after this, into the target at its own size.
-    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * quality.renderScale)));
-    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * quality.renderScale)));
+    const auto [w, h] = quality.sceneSize(width, height);
     const bool scaled = width > 0 && height > 0 && (w < width || h < height) && ensureTarget(scaled_, w, h);
     if (!scaled) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));

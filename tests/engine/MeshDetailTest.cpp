@@ -1,10 +1,11 @@
 // Coarser meshes for objects drawn far away: what each shape gives at each detail, and the
 // size on the picture at which each quality level asks for them.
+#include <gtest/gtest.h>
+
+#include <limits>
+
 #include "engine/Application.h"
 #include "engine/render/Mesh.h"
-
-#include <gtest/gtest.h>
-#include <limits>
 
 using namespace citydrive;
 

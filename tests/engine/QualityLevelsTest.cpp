@@ -148,4 +148,34 @@ TEST_F(QualityLevels, TheSettingNamesALevelOrLeavesItToTheRenderer) {
     EXPECT_EQ(QualitySettings::current().name, "High") << "Auto, before any window opened";
 }
 
+TEST_F(QualityLevels, ALargeScreenDrawsTheSceneNoLargerThanTheLevelAllows) {
+    const struct {
+        int level, width, height, sceneWidth, sceneHeight;
+    } cases[] = {
+        // At 1280x720 and below: the level's render scale.
+        {2, 1280, 720, 960, 540},
+        {2, 640, 360, 480, 270},
+        {1, 1280, 720, 768, 432},
+        {0, 1280, 720, 640, 360},
+        // Larger: no more pixels than at 1280x720, the same shape.
+        {2, 1920, 1080, 960, 540},
+        {2, 2560, 1440, 960, 540},
+        {1, 1920, 1080, 768, 432},
+        {0, 1920, 1080, 640, 360},
+        {2, 1080, 1920, 540, 960},
+        // High and Ultra have no limit; a window of no size draws nothing, a sliver at least a pixel.
+        {3, 3840, 2160, 3840, 2160},
+        {4, 3840, 2160, 3840, 2160},
+        {2, 0, 0, 0, 0},
+        {2, 1, 1, 1, 1},
+        {2, 4000, 1, 3000, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QualitySettings::names()[static_cast<std::size_t>(c.level)] + ": " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        const auto [w, h] = QualitySettings::of(c.level).sceneSize(c.width, c.height);
+        EXPECT_EQ(w, c.sceneWidth);
+        EXPECT_EQ(h, c.sceneHeight);
+    }
+}
+
 } // namespace

@@ -2,16 +2,18 @@
 // not at all once it is less than a pixel or so across; a dented object (its own copy) keeps
 // its full mesh. Skipped where no window can be opened (run under xvfb-run), and in the
 // sanitizer build.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
 #include "engine/Application.h"
 #include "engine/World.h"
 #include "engine/render/MeshEdits.h"
 #include "engine/render/MeshRenderer.h"
 #include "platform/PlatformDriver.h"
 #include "support/TestWorld.h"
-
-#include <gtest/gtest.h>
-#include <memory>
-#include <string>
 
 using namespace citydrive;
 using namespace citydrive::test;
