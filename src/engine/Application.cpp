@@ -65,13 +65,13 @@ namespace {
 // far city (High already lights as many lamps as the lit shader takes).
 const std::vector<QualityLevel>& levels() {
     static const std::vector<QualityLevel> l = {
-        // name   scale  most pixels (1280x720 scaled)  shadow map, reach, soft  draw  lights particles
-        //        full detail, smallest
-        {"Lowest", 0.5f, 640 * 360, 0, 0, false, 250, 0, false, 24, 3},
-        {"Low", 0.6f, 768 * 432, 1024, 60, false, 350, 0, false, 32, 2},
-        {"Medium", 0.75f, 960 * 540, 1024, 100, true, 600, 2, true, 48, 1.5f},
-        {"High", 1.0f, 0, 2048, 160, true, 1600, 4, true, 96, 0.75f},
-        {"Ultra", 1.0f, 0, 4096, 240, true, 2500, 4, true, 128, 0.5f},
+        // name   scale  most pixels (1280x720 scaled)  shadow map, reach, soft  draw  lights, per vertex
+        //        particles  full detail, smallest
+        {"Lowest", 0.5f, 640 * 360, 0, 0, false, 250, 0, false, false, 24, 3},
+        {"Low", 0.6f, 768 * 432, 1024, 60, false, 350, 0, false, false, 32, 2},
+        {"Medium", 0.75f, 960 * 540, 1024, 100, true, 600, 2, true, true, 48, 1.5f},
+        {"High", 1.0f, 0, 2048, 160, true, 1600, 4, false, true, 96, 0.75f},
+        {"Ultra", 1.0f, 0, 4096, 240, true, 2500, 4, false, true, 128, 0.5f},
     };
     return l;
 }

@@ -3,8 +3,8 @@
 // network reachability (a setting the driver or a test may change), and whether the game
 // runs headless.
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace citydrive {
@@ -46,7 +46,9 @@ struct QualityLevel {
     // Objects further than this from the camera are not drawn (metres; the fog hides the edge).
     float drawDistance = 1000;
     // Point lights (street lamps) light the scene; without them the cheap lighting path draws.
+    // Lit at each vertex rather than each pixel, they cost a software rasteriser far less.
     int pointLights = 4;
+    bool pointLightsPerVertex = false;
     // Particles and trails.
     bool particles = true;
     // Mesh detail by size on the drawn picture (the diameter of an object's bounding sphere, in

@@ -119,7 +119,7 @@ bool SceneRenderer::init() {
     // Only the lit path the current level draws with is built now (a software driver takes
     // tens of milliseconds a program); another level's is built when it is first drawn.
     const QualityLevel& q = QualitySettings::current();
-    const bool lit = litProgram(q.softShadows, q.pointLights > 0) != 0;
+    const bool lit = litProgram(q) != 0;
     depth_ = buildProgram("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
     sky_ = buildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
     billboard_ = buildProgram("billboard", shaders::kBillboardVertex, shaders::kBillboardFragment);
@@ -142,11 +142,16 @@ bool SceneRenderer::init() {
     return true;
 }
 
-GLuint SceneRenderer::litProgram(bool softShadows, bool pointLights) {
-    const int key = (softShadows ? 1 : 0) | (pointLights ? 2 : 0);
+GLuint SceneRenderer::litProgram(const QualityLevel& q) {
+    const bool soft = q.softShadows;
+    const auto lights = q.pointLights <= 0      ? shaders::PointLights::None
+                        : q.pointLightsPerVertex ? shaders::PointLights::PerVertex
+                                                 : shaders::PointLights::PerPixel;
+    const int key = (soft ? 1 : 0) | (static_cast<int>(lights) << 1);
     if (auto it = lit_.find(key); it != lit_.end()) return it->second;
-    const std::string fragment = shaders::litFragment(softShadows, pointLights);
-    const GLuint p = buildProgram("lit", shaders::kLitVertex, fragment.c_str());
+    const std::string vertex = shaders::litVertex(lights == shaders::PointLights::PerVertex);
+    const std::string fragment = shaders::litFragment(soft, lights);
+    const GLuint p = buildProgram("lit", vertex.c_str(), fragment.c_str());
     lit_[key] = p;
     return p;
 }
@@ -730,7 +735,7 @@ void SceneRenderer::drawScene(int width, int height, const QualityLevel& quality
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
                      GL_STREAM_DRAW);
     }
-    const GLuint lit = litProgram(quality.softShadows, quality.pointLights > 0);
+    const GLuint lit = litProgram(quality);
     glUseProgram(lit);
     setMat4(lit, "uViewProj", viewProj);
     setMat4(lit, "uShadowMatrix", shadowMatrix);

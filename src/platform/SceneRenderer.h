@@ -115,7 +115,7 @@ private:
     GpuMesh* meshAt(const Drawable& d, int detail);
     // Casters `texelsPerMetre` apart in the map draw at the detail their size in texels asks.
     void drawCasters(const std::vector<const Drawable*>& casters, const Mat4& shadowMatrix, float texelsPerMetre);
-    GLuint litProgram(bool softShadows, bool pointLights);
+    GLuint litProgram(const QualityLevel& quality);
     void drawScene(int width, int height, const QualityLevel& quality, GLuint target);
 
     GpuMesh* gpuMesh(const MeshPtr& mesh);
@@ -129,7 +129,7 @@ private:
     void drawSky(const Mat4& viewProj, const RenderSettings& s);
     void drawBillboards(const Mat4& viewProj, const Camera& cam);
 
-    std::map<int, GLuint> lit_; // by path (soft shadows, point lights), built when first used
+    std::map<int, GLuint> lit_; // by path (soft shadows, how point lights), built when first used
     GLuint depth_ = 0, sky_ = 0, billboard_ = 0;
     GLuint emptyVao_ = 0, instanceVbo_ = 0, billboardVao_ = 0, billboardVbo_ = 0;
     Target scaled_;

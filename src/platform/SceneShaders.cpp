@@ -7,7 +7,10 @@ namespace citydrive::shaders {
 // Instanced lit meshes. Per instance: model matrix, colour, emission (a: receives shadows),
 // tint, texture offset (xy) and scale (zw). Vertex colour alpha says how much the material
 // colour paints the vertex (fixed parts such as glass and road paint keep their colour).
-const char* const kLitVertex = R"(#version 330 core
+// The lit vertex shader's body; litVertex() puts the version and its switch in front:
+// VERTEX_POINT_LIGHTS lights each vertex by the lamps (the fragments blend it) instead of
+// each pixel, for the level a software rasteriser draws at.
+const char* const kLitVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -28,6 +31,12 @@ out vec2 vUv;
 out vec4 vAlbedo;
 out vec4 vEmission;
 out vec4 vShadowPos;
+#if VERTEX_POINT_LIGHTS
+uniform int uPointCount;
+uniform vec4 uPointPosRange[4];
+uniform vec3 uPointColor[4];
+out vec3 vPointLight;
+#endif
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
@@ -42,12 +51,27 @@ void main() {
     vEmission = iEmission;
     vShadowPos = uShadowMatrix * w;
     gl_Position = uViewProj * w;
+#if VERTEX_POINT_LIGHTS
+    vec3 n = normalize(vNormal);
+    vPointLight = vec3(0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPosRange[i].xyz - w.xyz;
+        float dist = length(d);
+        float att = clamp(1.0 - dist / uPointPosRange[i].w, 0.0, 1.0);
+        vPointLight += uPointColor[i] * att * att * max(dot(n, d / max(dist, 1e-4)), 0.0);
+    }
+#endif
 }
 )";
 
+std::string litVertex(bool pointLightsPerVertex) {
+    return std::string("#version 330 core\n#define VERTEX_POINT_LIGHTS ") + (pointLightsPerVertex ? "1" : "0") + "\n" +
+           kLitVertexBody;
+}
+
 // The lit fragment shader's body; litFragment() puts the version and the path's switches in
 // front: SOFT_SHADOWS (four filtered shadow samples, or one) and POINT_LIGHTS (the lamps'
-// lights, or none: the cheap path).
+// lights per pixel: 1, from the vertices: 2, or none: 0, the cheap path).
 const char* const kLitFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -69,6 +93,9 @@ uniform vec3 uCameraPos;
 uniform int uPointCount;
 uniform vec4 uPointPosRange[4];
 uniform vec3 uPointColor[4];
+#if POINT_LIGHTS == 2
+in vec3 vPointLight;
+#endif
 out vec4 fragColor;
 
 float sunShadow(vec3 n) {
@@ -99,7 +126,9 @@ void main() {
     vec3 sky = mix(uSkyGround, uSkyTop, n.y * 0.5 + 0.5);
     vec3 light = uAmbient * (0.65 + 0.35 * n.y) + sky * 0.15;
     if (ndl > 0.0) light += uSunColor * ndl * sunShadow(n);
-#if POINT_LIGHTS
+#if POINT_LIGHTS == 2
+    light += vPointLight;
+#elif POINT_LIGHTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorld;
         float dist = length(d);
@@ -115,9 +144,9 @@ void main() {
 }
 )";
 
-std::string litFragment(bool softShadows, bool pointLights) {
+std::string litFragment(bool softShadows, PointLights pointLights) {
     return std::string("#version 330 core\n#define SOFT_SHADOWS ") + (softShadows ? "1" : "0") + "\n#define POINT_LIGHTS " +
-           (pointLights ? "1" : "0") + "\n" + kLitFragmentBody;
+           std::to_string(static_cast<int>(pointLights)) + "\n" + kLitFragmentBody;
 }
 
 const char* const kDepthVertex = R"(#version 330 core

@@ -3,10 +3,14 @@
 #include <string>
 
 namespace citydrive::shaders {
-extern const char* const kLitVertex;
+// How the lit meshes take the point lights: not at all (the cheap path of the low quality
+// level), at each pixel, or at each vertex (blended across the triangle).
+enum class PointLights { None = 0, PerPixel = 1, PerVertex = 2 };
+// The lit meshes' vertex shader, lighting each vertex by the point lights or not.
+std::string litVertex(bool pointLightsPerVertex);
 // The lit meshes' fragment shader: soft (four-sample) or hard (one-sample) sun shadows, with
-// the point lights or without them (the cheap path of the low quality level).
-std::string litFragment(bool softShadows, bool pointLights);
+// the point lights as said.
+std::string litFragment(bool softShadows, PointLights pointLights);
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
