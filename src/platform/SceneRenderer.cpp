@@ -106,11 +106,11 @@ SceneRenderer::~SceneRenderer() {
         glDeleteTextures(1, &m->texture);
     }
     glDeleteFramebuffers(1, &scaled_.fbo);
-    glDeleteRenderbuffers(1, &scaled_.color);
+    glDeleteTextures(1, &scaled_.color);
     glDeleteRenderbuffers(1, &scaled_.depth);
     for (auto& [k, p] : lit_)
         if (p) glDeleteProgram(p);
-    for (GLuint p : {depth_, sky_, billboard_})
+    for (GLuint p : {depth_, sky_, billboard_, scaleUp_})
         if (p) glDeleteProgram(p);
 }
 
@@ -187,15 +187,19 @@ bool SceneRenderer::ensureTarget(Target& t, int width, int height) {
     if (t.fbo && t.width == width && t.height == height) return true;
     if (!t.fbo) {
         glGenFramebuffers(1, &t.fbo);
-        glGenRenderbuffers(1, &t.color);
+        glGenTextures(1, &t.color);
         glGenRenderbuffers(1, &t.depth);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     t.width = complete ? width : 0;
@@ -623,18 +627,28 @@ void SceneRenderer::draw(int width, int height) {
     // Below full size the scene goes to an offscreen picture, scaled up into the target; the
     // interface is drawn after this, into the target at its own size.
     const auto [w, h] = quality.sceneSize(width, height);
-    const bool scaled = width > 0 && height > 0 && (w < width || h < height) && ensureTarget(scaled_, w, h);
+    if (width > 0 && height > 0 && (w < width || h < height) && !scaleUp_)
+        scaleUp_ = buildProgram("scale up", shaders::kScaleUpVertex, shaders::kScaleUpFragment);
+    const bool scaled = scaleUp_ && width > 0 && height > 0 && (w < width || h < height) && ensureTarget(scaled_, w, h);
     if (!scaled) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         drawScene(width, height, quality, static_cast<GLuint>(target));
         return;
     }
     drawScene(w, h, quality, scaled_.fbo);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-    glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(scaleUp_);
+    glUniform1i(glGetUniformLocation(scaleUp_, "uScene"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scaled_.color);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
     // The interface draws over the scaled-up picture, depth test off; clear the depth anyway
     // for anything after it that tests.
     glClear(GL_DEPTH_BUFFER_BIT);

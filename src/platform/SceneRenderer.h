@@ -96,6 +96,9 @@ private:
         bool inStaticShadows = false;
     };
     // An offscreen picture (colour and depth) the scene is drawn into below full size.
+    // A picture the scene draws into below full size: a colour texture (stretched over the
+    // screen by a draw of our own, not a blit: a software driver compiles its blit shader on
+    // the first frame, which cost a window's start tens of ms) and a depth buffer.
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
@@ -130,7 +133,7 @@ private:
     void drawBillboards(const Mat4& viewProj, const Camera& cam);
 
     std::map<int, GLuint> lit_; // by path (soft shadows, how point lights), built when first used
-    GLuint depth_ = 0, sky_ = 0, billboard_ = 0;
+    GLuint depth_ = 0, sky_ = 0, billboard_ = 0, scaleUp_ = 0;
     GLuint emptyVao_ = 0, instanceVbo_ = 0, billboardVao_ = 0, billboardVbo_ = 0;
     Target scaled_;
     ShadowMap staticShadows_, shadows_;

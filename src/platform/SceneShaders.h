@@ -17,6 +17,9 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kBillboardVertex;
 extern const char* const kBillboardFragment;
+// The scene drawn below full size, stretched over the screen with linear filtering.
+extern const char* const kScaleUpVertex;
+extern const char* const kScaleUpFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 constexpr int kMaxPointLights = 4;

@@ -14,22 +14,7 @@ UiAtlas::UiAtlas() : image_(kSize, kSize) {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) image_.set(block.x + x, block.y + y, 1, 1, 1, 1);
     white_ = {block.x + 2, block.y + 2, 4, 4};
-    for (const std::string& name : spriteImageNames()) {
-        AtlasRegion r;
-        if (!place(kSpriteSize + 2, kSpriteSize + 2, r)) break;
-        const Image2D sprite = makeSprite(name, kSpriteSize);
-        image_.blit(sprite, r.x + 1, r.y + 1);
-        // Repeat the edge pixels into the margin so that filtering at the edges stays clean.
-        for (int i = -1; i <= kSpriteSize; ++i) {
-            const int si = std::clamp(i, 0, kSpriteSize - 1);
-            std::copy_n(sprite.at(si, 0), 4, image_.at(r.x + 1 + i, r.y));
-            std::copy_n(sprite.at(si, kSpriteSize - 1), 4, image_.at(r.x + 1 + i, r.y + kSpriteSize + 1));
-            std::copy_n(sprite.at(0, si), 4, image_.at(r.x, r.y + 1 + i));
-            std::copy_n(sprite.at(kSpriteSize - 1, si), 4, image_.at(r.x + kSpriteSize + 1, r.y + 1 + i));
-        }
-        sprites_[name] = {r.x + 1, r.y + 1, kSpriteSize, kSpriteSize};
-    }
-    markDirty({0, 0, kSize, shelfY_ + shelfH_});
+    markDirty(block);
 }
 
 bool UiAtlas::loadFonts() {
@@ -80,9 +65,26 @@ AtlasRegion UiAtlas::takeDirty() {
     return r.width > 0 && r.height > 0 ? r : AtlasRegion{};
 }
 
-const AtlasRegion* UiAtlas::sprite(std::string_view name) const {
-    auto it = sprites_.find(name);
-    return it == sprites_.end() ? nullptr : &it->second;
+const AtlasRegion* UiAtlas::sprite(std::string_view name) {
+    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second ? &*it->second : nullptr;
+    auto& stored = sprites_[std::string(name)];
+    const auto& names = spriteImageNames();
+    AtlasRegion r;
+    if (std::find(names.begin(), names.end(), name) == names.end() || !place(kSpriteSize + 2, kSpriteSize + 2, r))
+        return nullptr;
+    const Image2D sprite = makeSprite(name, kSpriteSize);
+    image_.blit(sprite, r.x + 1, r.y + 1);
+    // Repeat the edge pixels into the margin so that filtering at the edges stays clean.
+    for (int i = -1; i <= kSpriteSize; ++i) {
+        const int si = std::clamp(i, 0, kSpriteSize - 1);
+        std::copy_n(sprite.at(si, 0), 4, image_.at(r.x + 1 + i, r.y));
+        std::copy_n(sprite.at(si, kSpriteSize - 1), 4, image_.at(r.x + 1 + i, r.y + kSpriteSize + 1));
+        std::copy_n(sprite.at(0, si), 4, image_.at(r.x, r.y + 1 + i));
+        std::copy_n(sprite.at(kSpriteSize - 1, si), 4, image_.at(r.x + kSpriteSize + 1, r.y + 1 + i));
+    }
+    markDirty(r);
+    stored = AtlasRegion{r.x + 1, r.y + 1, kSpriteSize, kSpriteSize};
+    return &*stored;
 }
 
 const Glyph* UiAtlas::glyph(std::uint32_t cp, bool bold) {

@@ -1,8 +1,10 @@
 #pragma once
-// One picture holding every interface sprite and every glyph drawn so far, so that a whole
-// interface is one draw call. Glyphs are baked when first needed; the owner uploads the
-// parts that changed (dirtyRect) before drawing.
+// One picture holding every interface sprite and glyph drawn so far, so that a whole interface
+// is one draw call. Sprites and glyphs are baked when first drawn (baking all of them cost the
+// window's first frame tens of ms); the owner uploads the parts that changed (takeDirty)
+// before drawing.
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,8 +29,9 @@ public:
     bool loadFonts();
 
     const Image2D& image() const { return image_; }
-    // A sprite's region; nullptr for a name without a picture.
-    const AtlasRegion* sprite(std::string_view name) const;
+    // A sprite's region, baked on first use; nullptr for a name without a picture (or when
+    // the atlas is full).
+    const AtlasRegion* sprite(std::string_view name);
     const AtlasRegion& white() const { return white_; }
     // The glyph with its place in the atlas, baked on first use; nullptr when the font
     // lacks it (or no font loaded).
@@ -45,7 +48,7 @@ private:
 
     Image2D image_;
     Font regular_, bold_;
-    std::map<std::string, AtlasRegion, std::less<>> sprites_;
+    std::map<std::string, std::optional<AtlasRegion>, std::less<>> sprites_; // empty: no picture
     std::map<std::pair<std::uint32_t, bool>, Glyph> placed_;
     AtlasRegion white_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
