@@ -155,6 +155,7 @@ std::unique_ptr<PlatformSession> PlatformSession::open(const PlatformOptions& o,
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
+    impl->draw.ui->startLoadingFonts();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -17,18 +17,57 @@ UiAtlas::UiAtlas() : image_(kSize, kSize) {
     markDirty(block);
 }
 
+UiAtlas::~UiAtlas() {
+    if (loading_.joinable()) loading_.join();
+}
+
+void UiAtlas::startLoadingFonts() {
+    if (fontsLoaded_ || loading_.joinable()) return;
+    loading_ = std::thread([this] {
+        // The log is written on the game's thread: what went wrong is told by finishLoadingFonts.
+        loadFonts(fontProblems_);
+        // Each font bakes on a thread of its own; the pictures are placed in the atlas when
+        // first drawn.
+        auto bake = [](Font& f) {
+            if (!f.loaded()) return;
+            for (std::uint32_t cp = 0x21; cp < 0x7f; ++cp) f.glyph(cp);
+        };
+        std::thread bold([&] { bake(bold_); });
+        bake(regular_);
+        bold.join();
+    });
+}
+
+void UiAtlas::finishLoadingFonts() {
+    if (loading_.joinable()) {
+        loading_.join();
+        for (const std::string& p : fontProblems_) Log::error(p);
+        fontProblems_.clear();
+    } else if (!fontsLoaded_) {
+        loadFonts();
+    }
+    fontsLoaded_ = true;
+}
+
 bool UiAtlas::loadFonts() {
+    const bool any = loadFonts(fontProblems_);
+    for (const std::string& p : fontProblems_) Log::error(p);
+    fontProblems_.clear();
+    return any;
+}
+
+bool UiAtlas::loadFonts(std::vector<std::string>& problems) {
     bool any = false;
     for (bool bold : {false, true}) {
         Font& f = bold ? bold_ : regular_;
         auto path = Font::locate("DejaVu Sans", bold);
         if (path.empty()) {
-            Log::error(std::string("interface: fontconfig finds no DejaVu Sans") + (bold ? " Bold" : "") +
-                       " (install fonts-dejavu-core)");
+            problems.push_back(std::string("interface: fontconfig finds no DejaVu Sans") + (bold ? " Bold" : "") +
+                               " (install fonts-dejavu-core)");
             continue;
         }
         std::string error;
-        if (!f.load(path, error)) Log::error("interface: " + error);
+        if (!f.load(path, error)) problems.push_back("interface: " + error);
         else any = true;
     }
     return any;

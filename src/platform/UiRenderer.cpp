@@ -33,7 +33,7 @@ UiRenderer::~UiRenderer() {
 bool UiRenderer::init() {
     program_ = buildProgram("interface", shaders::kUiVertex, shaders::kUiFragment);
     if (!program_) return false;
-    atlas_.loadFonts();
+    atlas_.finishLoadingFonts();
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);

@@ -25,6 +25,8 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
+    // Begins loading the fonts on other threads (UiAtlas::startLoadingFonts); init waits for it.
+    void startLoadingFonts() { atlas_.startLoadingFonts(); }
     bool init();
     void draw(int width, int height);
 
