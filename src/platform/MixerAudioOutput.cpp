@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/Log.h"
@@ -21,6 +23,61 @@ int mixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v * MasterVolume::get(), 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 float sourceVolume(const AudioSource& s) { return s.mute ? 0.0f : s.volume; }
+
+// SDL_mixer (and the many codec libraries it brings) is loaded when the sound device opens,
+// after the window's first frame is on screen, not with the window layer: loading it cost the
+// window's start several ms.
+struct MixerCalls {
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_Pause) Pause = nullptr;
+    decltype(&Mix_Resume) Resume = nullptr;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_Paused) Paused = nullptr;
+    decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&Mix_GetChunk) GetChunk = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+};
+
+MixerCalls loadMixer(std::string& why) {
+    MixerCalls m;
+    void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        why = std::string("cannot load SDL_mixer: ") + dlerror();
+        return m;
+    }
+    auto find = [&](auto& fn, const char* name) {
+        void* symbol = dlsym(library, name);
+        if (!symbol) why = std::string("SDL_mixer lacks ") + name;
+        std::memcpy(&fn, &symbol, sizeof fn);
+    };
+    find(m.OpenAudio, "Mix_OpenAudio");
+    find(m.QuerySpec, "Mix_QuerySpec");
+    find(m.CloseAudio, "Mix_CloseAudio");
+    find(m.AllocateChannels, "Mix_AllocateChannels");
+    find(m.HaltChannel, "Mix_HaltChannel");
+    find(m.FreeChunk, "Mix_FreeChunk");
+    find(m.Pause, "Mix_Pause");
+    find(m.Resume, "Mix_Resume");
+    find(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+    find(m.Playing, "Mix_Playing");
+    find(m.Paused, "Mix_Paused");
+    find(m.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+    find(m.GetChunk, "Mix_GetChunk");
+    find(m.Volume, "Mix_Volume");
+    return m;
+}
+
+// Filled by the first open that loads the library; the calls are made only while open.
+MixerCalls& mixer() {
+    static MixerCalls calls;
+    return calls;
+}
 } // namespace
 
 MixerAudioOutput::~MixerAudioOutput() { close(); }
@@ -30,10 +87,14 @@ bool MixerAudioOutput::open() {
     std::string why;
     {
         const AudioLibraryQuiet quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (!mixer().OpenAudio) {
+            MixerCalls loaded = loadMixer(why);
+            if (why.empty()) mixer() = loaded;
+        }
+        if (why.empty() && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             why = SDL_GetError();
-        } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-            why = Mix_GetError();
+        } else if (why.empty() && mixer().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            why = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
     }
@@ -42,27 +103,27 @@ bool MixerAudioOutput::open() {
         return false;
     }
     Uint16 format = 0;
-    Mix_QuerySpec(&rate_, &format, &channels_);
+    mixer().QuerySpec(&rate_, &format, &channels_);
     if (format != AUDIO_S16SYS) {
         Log::info("Sound is off: the sound device refused 16-bit samples");
-        Mix_CloseAudio();
+        mixer().CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(32);
+    mixer().AllocateChannels(32);
     open_ = true;
     return true;
 }
 
 void MixerAudioOutput::close() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    mixer().HaltChannel(-1);
     for (auto& [id, v] : voices_) releaseVoice(v);
     voices_.clear();
-    for (auto& [k, c] : chunks_) Mix_FreeChunk(c);
+    for (auto& [k, c] : chunks_) mixer().FreeChunk(c);
     chunks_.clear();
     pcm_.clear();
-    Mix_CloseAudio();
+    mixer().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
 }
@@ -82,27 +143,27 @@ void MixerAudioOutput::setListenerPaused(bool paused) {
 void MixerAudioOutput::applyPause(bool wasSilent) {
     const bool silent = paused_ || listenerPaused_;
     if (!open_ || silent == wasSilent) return;
-    if (silent) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (silent) mixer().Pause(-1);
+    else mixer().Resume(-1);
 }
 
 int MixerAudioOutput::playOn(int channel, Mix_Chunk* chunk, int loops) {
-    const int ch = Mix_PlayChannel(channel, chunk, loops);
-    if (ch >= 0 && (paused_ || listenerPaused_)) Mix_Pause(ch);
+    const int ch = mixer().PlayChannelTimed(channel, chunk, loops, -1);
+    if (ch >= 0 && (paused_ || listenerPaused_)) mixer().Pause(ch);
     return ch;
 }
 
 int MixerAudioOutput::playingChannels() const {
     if (!open_) return 0;
     int n = 0;
-    for (int ch = 0, all = Mix_AllocateChannels(-1); ch < all; ++ch) n += Mix_Playing(ch) ? 1 : 0;
+    for (int ch = 0, all = mixer().AllocateChannels(-1); ch < all; ++ch) n += mixer().Playing(ch) ? 1 : 0;
     return n;
 }
 
 int MixerAudioOutput::audibleChannels() const {
     if (!open_) return 0;
     int n = 0;
-    for (int ch = 0, all = Mix_AllocateChannels(-1); ch < all; ++ch) n += Mix_Playing(ch) && !Mix_Paused(ch) ? 1 : 0;
+    for (int ch = 0, all = mixer().AllocateChannels(-1); ch < all; ++ch) n += mixer().Playing(ch) && !mixer().Paused(ch) ? 1 : 0;
     return n;
 }
 
@@ -121,7 +182,7 @@ Mix_Chunk* MixerAudioOutput::chunkFor(const AudioClip& clip, float pitch) {
     if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
     const Pcm& data = pcm(clip, pitch);
     if (data.samples.empty()) return nullptr;
-    Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(data.samples.data())),
+    Mix_Chunk* c = mixer().QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(data.samples.data())),
                                      static_cast<Uint32>(data.samples.size() * sizeof(std::int16_t)));
     if (c) chunks_[key] = c;
     return c;
@@ -132,7 +193,7 @@ MixerAudioOutput::Voice* MixerAudioOutput::voiceOf(const AudioSource& source) {
     if (it == voices_.end()) return nullptr;
     Voice& v = it->second;
     // The channel may since have finished or been taken by another sound.
-    if (v.channel < 0 || !Mix_Playing(v.channel) || Mix_GetChunk(v.channel) != v.chunk) {
+    if (v.channel < 0 || !mixer().Playing(v.channel) || mixer().GetChunk(v.channel) != v.chunk) {
         releaseVoice(v);
         voices_.erase(it);
         return nullptr;
@@ -142,8 +203,8 @@ MixerAudioOutput::Voice* MixerAudioOutput::voiceOf(const AudioSource& source) {
 
 void MixerAudioOutput::releaseVoice(Voice& v) {
     if (!v.rotated.empty() && v.chunk) {
-        if (v.channel >= 0 && Mix_GetChunk(v.channel) == v.chunk) Mix_HaltChannel(v.channel);
-        Mix_FreeChunk(v.chunk);
+        if (v.channel >= 0 && mixer().GetChunk(v.channel) == v.chunk) mixer().HaltChannel(v.channel);
+        mixer().FreeChunk(v.chunk);
     }
     v.chunk = nullptr;
     v.rotated.clear();
@@ -163,16 +224,16 @@ void MixerAudioOutput::startVoice(Voice& v, const AudioClip& clip, float pitch, 
         rotated.insert(rotated.end(), data.samples.begin() + static_cast<long>(at), data.samples.end());
         rotated.insert(rotated.end(), data.samples.begin(), data.samples.begin() + static_cast<long>(at));
         if (!rotated.empty())
-            chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(rotated.data()),
+            chunk = mixer().QuickLoad_RAW(reinterpret_cast<Uint8*>(rotated.data()),
                                       static_cast<Uint32>(rotated.size() * sizeof(std::int16_t)));
     }
     if (!chunk) return;
     const int channel = playOn(v.channel >= 0 ? v.channel : -1, chunk, v.loop ? -1 : 0);
     if (channel < 0) {
-        if (!rotated.empty()) Mix_FreeChunk(chunk);
+        if (!rotated.empty()) mixer().FreeChunk(chunk);
         return;
     }
-    Mix_Volume(channel, mixVolume(volume));
+    mixer().Volume(channel, mixVolume(volume));
     v.clip = &clip;
     v.channel = channel;
     v.chunk = chunk;
@@ -187,12 +248,12 @@ void MixerAudioOutput::play(AudioSource& source, const AudioClip& clip, bool one
     if (oneShot) {
         if (Mix_Chunk* c = chunkFor(clip, source.pitch)) {
             const int ch = playOn(-1, c, 0);
-            if (ch >= 0) Mix_Volume(ch, mixVolume(volume));
+            if (ch >= 0) mixer().Volume(ch, mixVolume(volume));
         }
         return;
     }
     if (Voice* old = voiceOf(source)) {
-        Mix_HaltChannel(old->channel);
+        mixer().HaltChannel(old->channel);
         releaseVoice(*old);
         voices_.erase(source.instanceId());
     }
@@ -206,7 +267,7 @@ void MixerAudioOutput::play(AudioSource& source, const AudioClip& clip, bool one
 void MixerAudioOutput::stop(AudioSource& source) {
     if (!open_) return;
     if (Voice* v = voiceOf(source)) {
-        Mix_HaltChannel(v->channel);
+        mixer().HaltChannel(v->channel);
         releaseVoice(*v);
         voices_.erase(source.instanceId());
     }
@@ -217,7 +278,7 @@ void MixerAudioOutput::update(AudioSource& source) {
     Voice* v = voiceOf(source);
     if (!v) return;
     const float volume = sourceVolume(source);
-    Mix_Volume(v->channel, mixVolume(volume));
+    mixer().Volume(v->channel, mixVolume(volume));
     const float step = static_cast<float>(stepOf(source.pitch)) / kPitchSteps;
     if (!v->loop || step == v->pitchStep || !v->clip) return;
     // Continue the loop at the same phase at the new pitch.
@@ -230,7 +291,7 @@ void MixerAudioOutput::update(AudioSource& source) {
                          static_cast<double>(oldFrames);
     const auto from = static_cast<std::size_t>(phase * static_cast<double>(newFrames)) % newFrames;
     const int channel = v->channel;
-    Mix_HaltChannel(channel);
+    mixer().HaltChannel(channel);
     releaseVoice(*v);
     v->channel = channel;
     startVoice(*v, clip, step, from, volume);
