@@ -23,8 +23,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/settings.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package: the same tree under /usr. Library dependencies come from dpkg-shlibdeps;
-# the font is found at run time through fontconfig, and libcurl is loaded when the leaderboard is
-# first read (CURLOPT_PROTOCOLS_STR needs 7.85), so both are named here.
+# the font is found at run time through fontconfig, libcurl is loaded when the leaderboard is
+# first read (CURLOPT_PROTOCOLS_STR needs 7.85) and SDL_mixer when the sound device opens, so
+# these are named here (scripts/check-package checks every library the game loads at run time).
 set(CITYDRIVE_PACKAGE_MAINTAINER "citydrive developers <citydrive-developers@invalid>"
   CACHE STRING "Maintainer written into the Debian package")
 set(CPACK_GENERATOR "DEB")
@@ -37,7 +38,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4 (>= 7.85.0)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4 (>= 7.85.0), libsdl2-mixer-2.0-0")
 # A window needs an OpenGL driver; the game runs headless without one.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1, libgl1-mesa-dri")
 # The summary line comes from CPACK_PACKAGE_DESCRIPTION_SUMMARY; this is the text below it.
