@@ -66,12 +66,12 @@ namespace {
 const std::vector<QualityLevel>& levels() {
     static const std::vector<QualityLevel> l = {
         // name   scale  most pixels (1280x720 scaled)  shadow map, reach, soft  draw  lights, per vertex
-        //        particles  full detail, smallest
-        {"Lowest", 0.5f, 640 * 360, 0, 0, false, 250, 0, false, false, 24, 3},
-        {"Low", 0.6f, 768 * 432, 1024, 60, false, 350, 0, false, false, 32, 2},
-        {"Medium", 0.75f, 960 * 540, 1024, 100, true, 600, 2, true, true, 48, 1.5f},
-        {"High", 1.0f, 0, 2048, 160, true, 1600, 4, false, true, 96, 0.75f},
-        {"Ultra", 1.0f, 0, 4096, 240, true, 2500, 4, false, true, 128, 0.5f},
+        //        particles  full detail, smallest  blend mip levels
+        {"Lowest", 0.5f, 640 * 360, 0, 0, false, 250, 0, false, false, 24, 3, false},
+        {"Low", 0.6f, 768 * 432, 1024, 60, false, 350, 0, false, false, 32, 2, false},
+        {"Medium", 0.75f, 960 * 540, 1024, 100, true, 600, 2, true, true, 48, 1.5f, false},
+        {"High", 1.0f, 0, 2048, 160, true, 1600, 4, false, true, 96, 0.75f, true},
+        {"Ultra", 1.0f, 0, 4096, 240, true, 2500, 4, false, true, 128, 0.5f, true},
     };
     return l;
 }

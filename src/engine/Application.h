@@ -57,6 +57,9 @@ struct QualityLevel {
     // the coarsest, and narrower than `smallestPixels` it is not drawn at all.
     float fullDetailPixels = 64;
     float smallestPixels = 1;
+    // Scene textures blend the two nearest mip levels (trilinear); without, each pixel reads
+    // the nearest level alone, which costs a software rasteriser half the texture fetches.
+    bool blendMipLevels = true;
 
     // The mesh detail (MeshLibrary::build) for an object `pixels` across; -1: not drawn.
     int detailFor(float pixels) const;

@@ -101,6 +101,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(2, buffers);
     GLuint vaos[] = {emptyVao_, billboardVao_};
     glDeleteVertexArrays(2, vaos);
+    glDeleteSamplers(2, textureSamplers_);
     for (ShadowMap* m : {&staticShadows_, &shadows_}) {
         glDeleteFramebuffers(1, &m->fbo);
         glDeleteTextures(1, &m->texture);
@@ -539,6 +540,7 @@ GLuint SceneRenderer::drawShadows(const Vec3& focus, float radius, const RenderS
         for (auto& [r, k] : rendererMeshes_) k.inStaticShadows = false;
         for (const Drawable* d : still) d->known->inStaticShadows = true;
         kept_ = KeptShadows{true, cell, dir, size, radius, still.size(), frame_};
+        movingShadows_ = TexelRect{0, 0, size, size}; // the per-frame map is stale everywhere
         promotionsWaiting_ = false;
         ++keptRedraws_;
     } else {
@@ -548,10 +550,33 @@ GLuint SceneRenderer::drawShadows(const Vec3& focus, float radius, const RenderS
             if (!d->known->inStaticShadows) moving.push_back(d);
     }
     if (moving.empty()) return staticShadows_.texture;
-    // The moving casters over a copy of the kept map.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadows_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadows_.fbo);
-    glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    // The moving casters over a copy of the kept map, copied only where they are now and where
+    // they were last (the rest of the per-frame map still equals the kept one). The light's
+    // view is orthographic: a caster's shadow texels lie within its sphere's square.
+    TexelRect now{size, size, 0, 0};
+    for (const Drawable* d : moving) {
+        const Vec4 p = shadowMatrix * Vec4(d->centre, 1);
+        const float cx = (p.x * 0.5f + 0.5f) * static_cast<float>(size);
+        const float cy = (p.y * 0.5f + 0.5f) * static_cast<float>(size);
+        const float r = d->radius * texelsPerMetre + 2; // a texel or two of filtering and rounding
+        now.x0 = std::min(now.x0, static_cast<int>(std::floor(cx - r)));
+        now.y0 = std::min(now.y0, static_cast<int>(std::floor(cy - r)));
+        now.x1 = std::max(now.x1, static_cast<int>(std::ceil(cx + r)));
+        now.y1 = std::max(now.y1, static_cast<int>(std::ceil(cy + r)));
+    }
+    now = TexelRect{std::max(now.x0, 0), std::max(now.y0, 0), std::min(now.x1, size), std::min(now.y1, size)};
+    TexelRect copy = now;
+    if (!movingShadows_.empty())
+        copy = copy.empty() ? movingShadows_
+                            : TexelRect{std::min(copy.x0, movingShadows_.x0), std::min(copy.y0, movingShadows_.y0),
+                                        std::max(copy.x1, movingShadows_.x1), std::max(copy.y1, movingShadows_.y1)};
+    if (!copy.empty()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadows_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadows_.fbo);
+        glBlitFramebuffer(copy.x0, copy.y0, copy.x1, copy.y1, copy.x0, copy.y0, copy.x1, copy.y1, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    movingShadows_ = now;
     glBindFramebuffer(GL_FRAMEBUFFER, shadows_.fbo);
     drawCasters(moving, shadowMatrix, texelsPerMetre);
     return shadows_.texture;
@@ -783,6 +808,18 @@ void SceneRenderer::drawScene(int width, int height, const QualityLevel& quality
         glUniform4fv(glGetUniformLocation(lit, "uPointPosRange"), pointCount, posRange.data());
         glUniform3fv(glGetUniformLocation(lit, "uPointColor"), pointCount, colors.data());
     }
+    // The level says how the scene's textures are filtered; the sampler overrides what each
+    // texture says until the scene is drawn.
+    GLuint& sampler = textureSamplers_[quality.blendMipLevels ? 1 : 0];
+    if (!sampler) {
+        glGenSamplers(1, &sampler);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                            quality.blendMipLevels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    glBindSampler(0, sampler);
     glUniform1i(glGetUniformLocation(lit, "uTexture"), 0);
     glUniform1i(glGetUniformLocation(lit, "uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
@@ -824,6 +861,7 @@ void SceneRenderer::drawScene(int width, int height, const QualityLevel& quality
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     if (!skyDrawn) drawSky(viewProj, s);
+    glBindSampler(0, 0);
     if (quality.particles) drawBillboards(viewProj, *cam);
     glBindVertexArray(0);
 }

@@ -134,6 +134,8 @@ private:
 
     std::map<int, GLuint> lit_; // by path (soft shadows, how point lights), built when first used
     GLuint depth_ = 0, sky_ = 0, billboard_ = 0, scaleUp_ = 0;
+    // How the scene's textures are read, by whether mip levels are blended (QualityLevel).
+    GLuint textureSamplers_[2] = {0, 0};
     GLuint emptyVao_ = 0, instanceVbo_ = 0, billboardVao_ = 0, billboardVbo_ = 0;
     Target scaled_;
     ShadowMap staticShadows_, shadows_;
@@ -151,6 +153,14 @@ private:
     long frame_ = 0;
     bool promotionsWaiting_ = false;
     int keptRedraws_ = 0;
+    // A rectangle of shadow-map texels [x0, x1) x [y0, y1); empty when x0 >= x1.
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    // Where the per-frame map differs from the kept one (the moving casters it last held): the
+    // next frame copies the kept map back over this and over where the casters are now.
+    TexelRect movingShadows_;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
     std::unordered_map<const EditableMesh*, GpuMesh> ownMeshes_;
     std::map<std::string, GLuint> textures_;

@@ -37,6 +37,7 @@ TEST_F(QualityLevels, EachLevelDrawsLessThanTheOneAboveItAndHighDrawsAtFullSize)
         EXPECT_LT(q.drawDistance, above.drawDistance);
         EXPECT_LE(q.pointLights, above.pointLights);
         EXPECT_LE(q.softShadows, above.softShadows);
+        EXPECT_LE(q.blendMipLevels, above.blendMipLevels);
         EXPECT_LE(q.particles, above.particles);
         // Each level costs less than the one above in what a frame spends most on: pixels
         // shaded, or shadow texels.
