@@ -59,19 +59,20 @@ void Application::reset() {
 namespace {
 // Each level from Low to High halves what it can of the one above where a software rasteriser
 // spends its time (pixels shaded, shadow texels, lights per pixel), keeping the look: Medium is
-// the level a software driver gets, so it keeps soft sun shadows over the whole street and the
-// lamps. Lowest drops what is left to drop (sun shadows, lamps, the far city) for the slowest
+// the level a software driver gets, so it keeps soft sun shadows over the whole street (two
+// samples a pixel in a checkerboard rather than four) and the lamps (lit at each vertex).
+// Lowest drops what is left to drop (sun shadows, lamps, the far city) for the slowest
 // machines; Ultra spends a graphics card's spare time on sharper shadows further out and the
 // far city (High already lights as many lamps as the lit shader takes).
 const std::vector<QualityLevel>& levels() {
     static const std::vector<QualityLevel> l = {
-        // name   scale  most pixels (1280x720 scaled)  shadow map, reach, soft  draw  lights, per vertex
+        // name   scale  most pixels (1280x720 scaled)  shadow map, reach, samples  draw  lights, per vertex
         //        particles  full detail, smallest  blend mip levels
-        {"Lowest", 0.5f, 640 * 360, 0, 0, false, 250, 0, false, false, 24, 3, false},
-        {"Low", 0.6f, 768 * 432, 1024, 60, false, 350, 0, false, false, 32, 2, false},
-        {"Medium", 0.75f, 960 * 540, 1024, 100, true, 600, 2, true, true, 48, 1.5f, false},
-        {"High", 1.0f, 0, 2048, 160, true, 1600, 4, false, true, 96, 0.75f, true},
-        {"Ultra", 1.0f, 0, 4096, 240, true, 2500, 4, false, true, 128, 0.5f, true},
+        {"Lowest", 0.5f, 640 * 360, 0, 0, 1, 250, 0, false, false, 24, 3, false},
+        {"Low", 0.6f, 768 * 432, 1024, 60, 1, 350, 0, false, false, 32, 2, false},
+        {"Medium", 0.75f, 960 * 540, 1024, 100, 2, 600, 2, true, true, 48, 1.5f, false},
+        {"High", 1.0f, 0, 2048, 160, 4, 1600, 4, false, true, 96, 0.75f, true},
+        {"Ultra", 1.0f, 0, 4096, 240, 4, 2500, 4, false, true, 128, 0.5f, true},
     };
     return l;
 }

@@ -38,11 +38,11 @@ struct QualityLevel {
     // scale goes down further so that the level costs what it does on a 1280x720 one.
     int maxScenePixels = 0;
     // Sun shadows: the shadow map's size in texels a side (0: no sun shadows), how far from
-    // the camera they reach at most (metres; a scene may ask for less), and whether each
-    // pixel filters several shadow samples (soft edges) or takes one.
+    // the camera they reach at most (metres; a scene may ask for less), and how many filtered
+    // shadow samples each pixel takes: 4 (soft edges), 2 (nearly as soft, half the cost) or 1.
     int shadowMapSize = 2048;
     float shadowDistance = 160;
-    bool softShadows = true;
+    int shadowSamples = 4;
     // Objects further than this from the camera are not drawn (metres; the fog hides the edge).
     float drawDistance = 1000;
     // Point lights (street lamps) light the scene; without them the cheap lighting path draws.

@@ -144,14 +144,14 @@ bool SceneRenderer::init() {
 }
 
 GLuint SceneRenderer::litProgram(const QualityLevel& q) {
-    const bool soft = q.softShadows;
+    const int samples = q.shadowSamples >= 4 ? 4 : q.shadowSamples >= 2 ? 2 : 1;
     const auto lights = q.pointLights <= 0      ? shaders::PointLights::None
                         : q.pointLightsPerVertex ? shaders::PointLights::PerVertex
                                                  : shaders::PointLights::PerPixel;
-    const int key = (soft ? 1 : 0) | (static_cast<int>(lights) << 1);
+    const int key = samples | (static_cast<int>(lights) << 3);
     if (auto it = lit_.find(key); it != lit_.end()) return it->second;
     const std::string vertex = shaders::litVertex(lights == shaders::PointLights::PerVertex);
-    const std::string fragment = shaders::litFragment(soft, lights);
+    const std::string fragment = shaders::litFragment(samples, lights);
     const GLuint p = buildProgram("lit", vertex.c_str(), fragment.c_str());
     lit_[key] = p;
     return p;

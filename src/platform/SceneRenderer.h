@@ -132,7 +132,7 @@ private:
     void drawSky(const Mat4& viewProj, const RenderSettings& s);
     void drawBillboards(const Mat4& viewProj, const Camera& cam);
 
-    std::map<int, GLuint> lit_; // by path (soft shadows, how point lights), built when first used
+    std::map<int, GLuint> lit_; // by path (shadow samples, how point lights), built when first used
     GLuint depth_ = 0, sky_ = 0, billboard_ = 0, scaleUp_ = 0;
     // How the scene's textures are read, by whether mip levels are blended (QualityLevel).
     GLuint textureSamplers_[2] = {0, 0};

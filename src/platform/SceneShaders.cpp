@@ -70,7 +70,7 @@ std::string litVertex(bool pointLightsPerVertex) {
 }
 
 // The lit fragment shader's body; litFragment() puts the version and the path's switches in
-// front: SOFT_SHADOWS (four filtered shadow samples, or one) and POINT_LIGHTS (the lamps'
+// front: SHADOW_SAMPLES (filtered shadow samples a pixel: 4, 2 or 1) and POINT_LIGHTS (the lamps'
 // lights per pixel: 1, from the vertices: 2, or none: 0, the cheap path).
 const char* const kLitFragmentBody = R"(
 in vec3 vWorld;
@@ -104,7 +104,7 @@ float sunShadow(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - clamp(dot(n, -uSunDir), 0.0, 1.0);
     float bias = 0.0008 + 0.0025 * slope;
-#if SOFT_SHADOWS
+#if SHADOW_SAMPLES >= 4
     // Four linear-filtered comparisons half a texel apart: a soft 3x3 tent, not stair steps.
     vec2 texel = 0.5 / vec2(textureSize(uShadowMap, 0));
     float lit = texture(uShadowMap, vec3(p.xy + vec2(-texel.x, -texel.y), p.z - bias));
@@ -112,6 +112,15 @@ float sunShadow(vec3 n) {
     lit += texture(uShadowMap, vec3(p.xy + vec2(-texel.x, texel.y), p.z - bias));
     lit += texture(uShadowMap, vec3(p.xy + vec2(texel.x, texel.y), p.z - bias));
     return lit * 0.25;
+#elif SHADOW_SAMPLES == 2
+    // Two of the four, on one diagonal or the other in a checkerboard of pixels: nearly the
+    // same soft edge at half the samples.
+    vec2 texel = 0.5 / vec2(textureSize(uShadowMap, 0));
+    float flip = mod(floor(gl_FragCoord.x) + floor(gl_FragCoord.y), 2.0) * 2.0 - 1.0;
+    vec2 offset = vec2(texel.x, texel.y * flip);
+    float lit = texture(uShadowMap, vec3(p.xy - offset, p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + offset, p.z - bias));
+    return lit * 0.5;
 #else
     // One linear-filtered comparison: a 2x2 blend of the map's texels.
     return texture(uShadowMap, vec3(p.xy, p.z - bias));
@@ -144,8 +153,8 @@ void main() {
 }
 )";
 
-std::string litFragment(bool softShadows, PointLights pointLights) {
-    return std::string("#version 330 core\n#define SOFT_SHADOWS ") + (softShadows ? "1" : "0") + "\n#define POINT_LIGHTS " +
+std::string litFragment(int shadowSamples, PointLights pointLights) {
+    return std::string("#version 330 core\n#define SHADOW_SAMPLES ") + std::to_string(shadowSamples) + "\n#define POINT_LIGHTS " +
            std::to_string(static_cast<int>(pointLights)) + "\n" + kLitFragmentBody;
 }
 

@@ -10,7 +10,7 @@ enum class PointLights { None = 0, PerPixel = 1, PerVertex = 2 };
 std::string litVertex(bool pointLightsPerVertex);
 // The lit meshes' fragment shader: soft (four-sample) or hard (one-sample) sun shadows, with
 // the point lights as said.
-std::string litFragment(bool softShadows, PointLights pointLights);
+std::string litFragment(int shadowSamples, PointLights pointLights);
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;

@@ -36,7 +36,7 @@ TEST_F(QualityLevels, EachLevelDrawsLessThanTheOneAboveItAndHighDrawsAtFullSize)
         EXPECT_LT(q.shadowDistance, above.shadowDistance);
         EXPECT_LT(q.drawDistance, above.drawDistance);
         EXPECT_LE(q.pointLights, above.pointLights);
-        EXPECT_LE(q.softShadows, above.softShadows);
+        EXPECT_LE(q.shadowSamples, above.shadowSamples);
         EXPECT_LE(q.blendMipLevels, above.blendMipLevels);
         EXPECT_LE(q.particles, above.particles);
         // Each level costs less than the one above in what a frame spends most on: pixels
@@ -48,7 +48,7 @@ TEST_F(QualityLevels, EachLevelDrawsLessThanTheOneAboveItAndHighDrawsAtFullSize)
     EXPECT_EQ(QualitySettings::of(0).shadowMapSize, 0);
     EXPECT_EQ(QualitySettings::of(0).pointLights, 0);
     EXPECT_GT(QualitySettings::of(1).shadowMapSize, 0);
-    EXPECT_FALSE(QualitySettings::of(1).softShadows);
+    EXPECT_EQ(QualitySettings::of(1).shadowSamples, 1);
     EXPECT_EQ(QualitySettings::of(1).pointLights, 0);
     // Ultra sees sharper shadows (more texels a metre) than High, further out.
     const QualityLevel &high = QualitySettings::of(3), &ultra = QualitySettings::of(4);
