@@ -211,15 +211,27 @@ bool SceneRenderer::ensureTarget(Target& t, int width, int height) {
 void SceneRenderer::sceneChanged() {
     settingsRead_ = false;
     rendererMeshes_.clear();
+    freeSlots_.clear();
     kept_.valid = false;
 }
 
 SceneRenderer::RendererMesh& SceneRenderer::known(MeshRenderer& r) {
-    RendererMesh& k = rendererMeshes_[&r];
-    if (k.renderer.get() != &r) {
-        k = RendererMesh{};
-        k.renderer = &r;
+    // The object's slot says where its entry is; a slot that is not its own (handed out by
+    // another renderer, copied with the object, or cleared) gets it a new entry.
+    if (r.drawSlot > 0 && r.drawSlot <= rendererMeshes_.size()) {
+        RendererMesh& k = rendererMeshes_[r.drawSlot - 1];
+        if (k.renderer.get() == &r) return k;
     }
+    if (freeSlots_.empty()) {
+        rendererMeshes_.emplace_back();
+        r.drawSlot = static_cast<std::uint32_t>(rendererMeshes_.size());
+    } else {
+        r.drawSlot = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    RendererMesh& k = rendererMeshes_[r.drawSlot - 1];
+    k = RendererMesh{};
+    k.renderer = &r;
     return k;
 }
 
@@ -262,10 +274,15 @@ constexpr long kKeptRedrawGap = 30;
 
 void SceneRenderer::gather(const Vec3& eye, float drawDistance) {
     const auto& all = MeshRenderer::all();
-    // Renderers come and go; forget the departed now and then rather than tracking each.
-    if (rendererMeshes_.size() > 2 * all.size() + 64) {
-        rendererMeshes_.clear();
-        kept_.valid = false;
+    // Renderers come and go; the entries of the departed are handed out again, gathered now
+    // and then rather than tracking each (one the kept shadows held is missed by the count
+    // below).
+    if (freeSlots_.empty() && rendererMeshes_.size() > 2 * all.size() + 64) {
+        for (std::size_t i = 0; i < rendererMeshes_.size(); ++i)
+            if (!rendererMeshes_[i].renderer.get()) {
+                rendererMeshes_[i] = RendererMesh{};
+                freeSlots_.push_back(static_cast<std::uint32_t>(i + 1));
+            }
     }
     forgetDepartedOwnMeshes();
     drawables_.clear();
@@ -403,8 +420,12 @@ void SceneRenderer::forgetDepartedOwnMeshes() {
         glDeleteVertexArrays(1, &it->second.vao);
         glDeleteBuffers(1, &it->second.vbo);
         glDeleteBuffers(1, &it->second.ebo);
-        for (auto& [r, known] : rendererMeshes_)
-            if (known.own == it->first) known = RendererMesh{};
+        for (RendererMesh& known : rendererMeshes_)
+            if (known.own == it->first) {
+                const Ref<MeshRenderer> renderer = known.renderer;
+                known = RendererMesh{};
+                known.renderer = renderer;
+            }
         it = ownMeshes_.erase(it);
     }
 }
@@ -537,7 +558,7 @@ GLuint SceneRenderer::drawShadows(const Vec3& focus, float radius, const RenderS
         glBindFramebuffer(GL_FRAMEBUFFER, staticShadows_.fbo);
         glClear(GL_DEPTH_BUFFER_BIT);
         drawCasters(still, shadowMatrix, texelsPerMetre);
-        for (auto& [r, k] : rendererMeshes_) k.inStaticShadows = false;
+        for (RendererMesh& k : rendererMeshes_) k.inStaticShadows = false;
         for (const Drawable* d : still) d->known->inStaticShadows = true;
         kept_ = KeptShadows{true, cell, dir, size, radius, still.size(), frame_};
         movingShadows_ = TexelRect{0, 0, size, size}; // the per-frame map is stale everywhere

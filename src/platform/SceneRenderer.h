@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -165,7 +166,10 @@ private:
     std::unordered_map<const EditableMesh*, GpuMesh> ownMeshes_;
     std::map<std::string, GLuint> textures_;
     std::vector<Drawable> drawables_;
-    std::unordered_map<const MeshRenderer*, RendererMesh> rendererMeshes_;
+    // By the renderers' drawSlot - 1 (a deque: entries stay put while new ones are added in a
+    // frame's gather); the slots of departed renderers, to hand out again.
+    std::deque<RendererMesh> rendererMeshes_;
+    std::vector<std::uint32_t> freeSlots_;
     std::vector<float> instanceData_;
     std::vector<float> billboardData_;
     RenderSettings settings_;

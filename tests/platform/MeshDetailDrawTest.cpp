@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/World.h"
@@ -91,6 +92,38 @@ TEST_F(MeshDetailDraw, ADentedBallKeepsItsOwnMeshFarAway) {
     const auto far = drawnAt(distanceFor(QualitySettings::current().fullDetailPixels * 0.15f));
     EXPECT_EQ(far.second, 1);
     EXPECT_EQ(far.first - sky, static_cast<int>(own.data().triangleCount()));
+}
+
+// The renderer keeps what it worked out for each object in a slot the object carries: a copy
+// made with the slot of its original, objects gone and newcomers taking their slots each draw
+// their own mesh.
+TEST_F(MeshDetailDraw, CopiesAndNewcomersDrawTheirOwnMeshes) {
+    const float near = distanceFor(QualitySettings::current().fullDetailPixels * 2);
+    const int sky = drawnAt(distanceFor(QualitySettings::current().smallestPixels * 0.5f)).first;
+    const int sphere = static_cast<int>(MeshLibrary::build("sphere", {})->triangleCount());
+    const int box = static_cast<int>(MeshLibrary::build("box", {})->triangleCount());
+    ASSERT_EQ(drawnAt(near).first - sky, sphere);
+    GameObject* copy = World::instantiate(*at("/Ball"), {0.5f, 0, near}, Quat(1, 0, 0, 0));
+    copy->getComponent<MeshRenderer>()->mesh = "box";
+    auto both = drawnAt(near);
+    EXPECT_EQ(both.second, 2);
+    EXPECT_EQ(both.first - sky, sphere + box) << "the copy draws its own mesh";
+    // Many come and go (their slots are handed out again), then a few newcomers.
+    for (int round = 0; round < 3; ++round) {
+        std::vector<GameObject*> crowd;
+        for (int i = 0; i < 60; ++i)
+            crowd.push_back(World::instantiate(*copy, {0, 0.01f * static_cast<float>(i), near}, Quat(1, 0, 0, 0)));
+        const auto many = drawnAt(near);
+        EXPECT_EQ(many.second, 62);
+        EXPECT_EQ(many.first - sky, sphere + 61 * box);
+        for (GameObject* o : crowd) World::destroyImmediate(o);
+    }
+    World::destroyImmediate(at("/Ball"));
+    GameObject* ball = World::instantiate(*copy, {-0.5f, 0, near}, Quat(1, 0, 0, 0));
+    ball->getComponent<MeshRenderer>()->mesh = "sphere";
+    session->frame(1.0f / 60);
+    EXPECT_EQ(session->lastFrame().objects, 2);
+    EXPECT_EQ(session->lastFrame().triangles - sky, sphere + box);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ public:
     float angle = 90;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Where the renderer that draws this object keeps what it worked out for it (its mesh,
+    // placement and shadow state): a number the renderer hands out, 0 until then. Not a scene
+    // field; the renderer checks that the slot it finds is this object's.
+    std::uint32_t drawSlot = 0;
 
     // This renderer's own material (never shared with another object).
     Material& material() { return *this; }
