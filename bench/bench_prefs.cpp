@@ -44,6 +44,16 @@ void fill(PrefsStore& store, int keys) {
     store.commit();
 }
 
+// Opens a store in `dir` holding 100 keys; false (the benchmark skipped) when it cannot.
+bool openWithHundredKeys(PrefsStore& store, const BenchDir& dir, benchmark::State& state) {
+    if (!store.open(dir.path())) {
+        state.SkipWithError("cannot open store");
+        return false;
+    }
+    fill(store, 100);
+    return true;
+}
+
 std::vector<std::string> keyNames(const char* prefix, int n) {
     std::vector<std::string> out;
     for (int i = 0; i < n; ++i) out.push_back(prefix + std::to_string(i));
@@ -54,11 +64,7 @@ std::vector<std::string> keyNames(const char* prefix, int n) {
 void BM_CommitTenChangedKeys(benchmark::State& state) {
     BenchDir dir;
     PrefsStore store;
-    if (!store.open(dir.path())) {
-        state.SkipWithError("cannot open store");
-        return;
-    }
-    fill(store, 100);
+    if (!openWithHundredKeys(store, dir, state)) return;
     const auto keys = keyNames("int.", 10);
     int frame = 0;
     for (auto _ : state) {
@@ -75,11 +81,7 @@ BENCHMARK(BM_CommitTenChangedKeys)->Unit(benchmark::kMicrosecond);
 void BM_CommitTenChangedStrings(benchmark::State& state) {
     BenchDir dir;
     PrefsStore store;
-    if (!store.open(dir.path())) {
-        state.SkipWithError("cannot open store");
-        return;
-    }
-    fill(store, 100);
+    if (!openWithHundredKeys(store, dir, state)) return;
     const auto keys = keyNames("string.", 10);
     int frame = 0;
     for (auto _ : state) {
@@ -98,11 +100,7 @@ BENCHMARK(BM_CommitTenChangedStrings)->Unit(benchmark::kMicrosecond);
 void BM_CommitTenKeysBesideOneThatDoesNotFit(benchmark::State& state) {
     BenchDir dir;
     PrefsStore store;
-    if (!store.open(dir.path())) {
-        state.SkipWithError("cannot open store");
-        return;
-    }
-    fill(store, 100);
+    if (!openWithHundredKeys(store, dir, state)) return;
     citydrive::Log::setEcho(nullptr);
     if (!store.capFileSize(0)) {
         state.SkipWithError("cannot cap the store's file");
@@ -126,11 +124,7 @@ BENCHMARK(BM_CommitTenKeysBesideOneThatDoesNotFit)->Unit(benchmark::kMicrosecond
 void BM_CommitNothingChanged(benchmark::State& state) {
     BenchDir dir;
     PrefsStore store;
-    if (!store.open(dir.path())) {
-        state.SkipWithError("cannot open store");
-        return;
-    }
-    fill(store, 100);
+    if (!openWithHundredKeys(store, dir, state)) return;
     for (auto _ : state) {
         store.commit();
         benchmark::ClobberMemory();
@@ -142,11 +136,7 @@ BENCHMARK(BM_CommitNothingChanged);
 void BM_CommitSameValuesAgain(benchmark::State& state) {
     BenchDir dir;
     PrefsStore store;
-    if (!store.open(dir.path())) {
-        state.SkipWithError("cannot open store");
-        return;
-    }
-    fill(store, 100);
+    if (!openWithHundredKeys(store, dir, state)) return;
     const auto keys = keyNames("int.", 10);
     for (auto _ : state) {
         for (int k = 0; k < 10; ++k) store.setInt(keys[static_cast<std::size_t>(k)], k);

@@ -14,6 +14,7 @@
 #include "engine/render/MeshEdits.h"
 #include "engine/render/MeshRenderer.h"
 #include "platform/PlatformDriver.h"
+#include "DrawTest.h"
 #include "support/TestWorld.h"
 
 using namespace citydrive;
@@ -23,29 +24,18 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 200;
 
-class MeshDetailDraw : public WorldTest {
+class MeshDetailDraw : public DrawTest {
 protected:
+    MeshDetailDraw() : DrawTest(kWidth, kHeight) {}
     void SetUp() override {
-        WorldTest::SetUp();
-#if defined(__SANITIZE_ADDRESS__)
-        GTEST_SKIP() << "not in the sanitizer build (the GL driver's allocations outlive the test)";
-#endif
-        PlatformOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        std::string error;
-        session = PlatformSession::open(o, true, error);
-        if (!session) GTEST_SKIP() << "no window: " << error;
+        DrawTest::SetUp();
+        if (IsSkipped()) return;
         // High: full render scale, so pixels on the picture are the window's.
         QualitySettings::setLevel(3);
         ASSERT_EQ(QualitySettings::current().name, "High");
         loadSceneText(R"({"scene": "Detail", "settings": {"shadows": false}, "objects": [
             {"name": "Camera", "tag": "MainCamera", "components": [{"type": "Camera", "farClipPlane": 5000}]},
             {"name": "Ball", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "mesh": "sphere"}]}]})");
-    }
-    void TearDown() override {
-        session.reset();
-        WorldTest::TearDown();
     }
     // The ball `distance` metres in front of the camera: the triangles and meshes drawn.
     std::pair<int, int> drawnAt(float distance) {
@@ -59,7 +49,6 @@ protected:
         return 2 * radius * focal * static_cast<float>(kHeight) * 0.5f / distance;
     }
     static float distanceFor(float pixels) { return pixelsAt(1) / pixels; }
-    std::unique_ptr<PlatformSession> session;
 };
 
 TEST_F(MeshDetailDraw, AFarBallIsDrawnWithFewerTrianglesAndATinyOneNotAtAll) {

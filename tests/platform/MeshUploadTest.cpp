@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshEdits.h"
 #include "platform/PlatformDriver.h"
+#include "DrawTest.h"
 #include "support/TestWorld.h"
 
 using namespace citydrive;
@@ -18,28 +19,17 @@ using namespace citydrive::test;
 
 namespace {
 
-class MeshUpload : public WorldTest {
+class MeshUpload : public DrawTest {
 protected:
+    MeshUpload() : DrawTest(320, 200) {}
     void SetUp() override {
-        WorldTest::SetUp();
-#if defined(__SANITIZE_ADDRESS__)
-        GTEST_SKIP() << "not in the sanitizer build (the GL driver's allocations outlive the test)";
-#endif
-        PlatformOptions o;
-        o.width = 320;
-        o.height = 200;
-        std::string error;
-        session = PlatformSession::open(o, true, error);
-        if (!session) GTEST_SKIP() << "no window: " << error;
+        DrawTest::SetUp();
+        if (IsSkipped()) return;
         loadSceneText(R"({"scene": "Garage", "objects": [
             {"name": "Camera", "tag": "MainCamera", "position": [0, 2, -8], "components": [{"type": "Camera"}]},
             {"name": "Red", "position": [-2, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "car_body"}]},
             {"name": "Blue", "position": [2, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "car_body"}]}]})");
         session->frame(1.0f / 60);
-    }
-    void TearDown() override {
-        session.reset();
-        WorldTest::TearDown();
     }
     // A dent as a game component makes one: a few vertices of the object's own copy pushed in.
     static void bend(const char* path, std::size_t first, std::size_t count) {
@@ -56,7 +46,6 @@ protected:
         }
         return n;
     }
-    std::unique_ptr<PlatformSession> session;
 };
 
 TEST_F(MeshUpload, ABentMeshIsUploadedAgainOnlyAfterItChanged) {

@@ -12,6 +12,7 @@
 
 #include "engine/Application.h"
 #include "platform/PlatformDriver.h"
+#include "DrawTest.h"
 #include "support/TestWorld.h"
 
 using namespace citydrive;
@@ -21,19 +22,12 @@ namespace {
 
 constexpr int kWidth = 160, kHeight = 120;
 
-class MovingShadowDraw : public WorldTest {
+class MovingShadowDraw : public DrawTest {
 protected:
+    MovingShadowDraw() : DrawTest(kWidth, kHeight) {}
     void SetUp() override {
-        WorldTest::SetUp();
-#if defined(__SANITIZE_ADDRESS__)
-        GTEST_SKIP() << "not in the sanitizer build (the GL driver's allocations outlive the test)";
-#endif
-        PlatformOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        std::string error;
-        session = PlatformSession::open(o, true, error);
-        if (!session) GTEST_SKIP() << "no window: " << error;
+        DrawTest::SetUp();
+        if (IsSkipped()) return;
         // The level a software rasteriser draws at.
         QualitySettings::setLevel(2);
         ASSERT_EQ(QualitySettings::current().name, "Medium");
@@ -52,10 +46,6 @@ protected:
             {"name": "Crate", "position": [-3, 12, 10], "components": [{"type": "MeshRenderer", "mesh": "box",
                 "size": [3, 1, 3]}]}]})");
     }
-    void TearDown() override {
-        session.reset();
-        WorldTest::TearDown();
-    }
     // Draws a frame with the crate at `x` (a hair off on odd frames, so that it keeps moving);
     // the red of the ground 3 m left and right of the middle, 10 m ahead.
     std::pair<int, int> groundAt(float x, int frame) {
@@ -72,7 +62,6 @@ protected:
         const auto red = [&](int col) { return image.rgba[(static_cast<std::size_t>(row) * kWidth + col) * 4]; };
         return {red(kWidth / 2 - offset), red(kWidth / 2 + offset)};
     }
-    std::unique_ptr<PlatformSession> session;
 };
 
 TEST_F(MovingShadowDraw, TheShadowFollowsTheCasterAndTheGroundItLeftIsLitAgain) {

@@ -11,6 +11,7 @@
 #include "engine/Application.h"
 #include "engine/render/Light.h"
 #include "platform/PlatformDriver.h"
+#include "DrawTest.h"
 #include "support/TestWorld.h"
 
 using namespace citydrive;
@@ -20,19 +21,12 @@ namespace {
 
 constexpr int kWidth = 160, kHeight = 120;
 
-class PointLightDraw : public WorldTest {
+class PointLightDraw : public DrawTest {
 protected:
+    PointLightDraw() : DrawTest(kWidth, kHeight) {}
     void SetUp() override {
-        WorldTest::SetUp();
-#if defined(__SANITIZE_ADDRESS__)
-        GTEST_SKIP() << "not in the sanitizer build (the GL driver's allocations outlive the test)";
-#endif
-        PlatformOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        std::string error;
-        session = PlatformSession::open(o, true, error);
-        if (!session) GTEST_SKIP() << "no window: " << error;
+        DrawTest::SetUp();
+        if (IsSkipped()) return;
         // A grey ball in a dark scene, a lamp between it and the camera.
         loadSceneText(R"({"scene": "Lamp", "settings": {"shadows": false, "sunIntensity": 0, "ambient": "#101010",
                           "sky": "#000000", "fogDensity": 0},
@@ -41,10 +35,6 @@ protected:
             {"name": "Ball", "components": [{"type": "MeshRenderer", "mesh": "sphere", "size": [2, 2, 2],
                                               "color": "#808080ff"}]},
             {"name": "Lamp", "position": [0, 0.5, -1.6], "components": [{"type": "Light", "intensity": 0, "range": 4}]}]})");
-    }
-    void TearDown() override {
-        session.reset();
-        WorldTest::TearDown();
     }
     // The red of the picture's centre (the ball's nearest point) with the lamp at `intensity`.
     int centreAt(float intensity) {
@@ -55,7 +45,6 @@ protected:
         if (image.rgba.empty()) return -1;
         return image.rgba[(static_cast<std::size_t>(kHeight / 2) * kWidth + kWidth / 2) * 4];
     }
-    std::unique_ptr<PlatformSession> session;
 };
 
 TEST_F(PointLightDraw, TheLampLightsTheBallAtEveryLevelThatDrawsLamps) {
