@@ -678,9 +678,9 @@ void SceneRenderer::draw(int width, int height) {
     // Below full size the scene goes to an offscreen picture, scaled up into the target; the
     // interface is drawn after this, into the target at its own size.
     const auto [w, h] = quality.sceneSize(width, height);
-    if (width > 0 && height > 0 && (w < width || h < height) && !scaleUp_)
-        scaleUp_ = buildProgram("scale up", shaders::kScaleUpVertex, shaders::kScaleUpFragment);
-    const bool scaled = scaleUp_ && width > 0 && height > 0 && (w < width || h < height) && ensureTarget(scaled_, w, h);
+    const bool smaller = width > 0 && height > 0 && (w < width || h < height);
+    if (smaller && !scaleUp_) scaleUp_ = buildProgram("scale up", shaders::kScaleUpVertex, shaders::kScaleUpFragment);
+    const bool scaled = smaller && scaleUp_ && ensureTarget(scaled_, w, h);
     if (!scaled) {
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         drawScene(width, height, quality, static_cast<GLuint>(target));

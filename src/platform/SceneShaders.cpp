@@ -232,8 +232,7 @@ void main() {
 }
 )";
 
-// Interface quads. aShape = (half width, half height, corner radius, mode) in pixels;
-// mode 0: picture from the atlas (rounded by the radius), 1: distance-field text.
+// The 3D scene drawn below full size, stretched over the whole target by one triangle.
 const char* const kScaleUpVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
@@ -250,6 +249,8 @@ out vec4 fragColor;
 void main() { fragColor = texture(uScene, vUv); }
 )";
 
+// Interface quads. aShape = (half width, half height, corner radius, mode) in pixels;
+// mode 0: picture from the atlas (rounded by the radius), 1: distance-field text.
 const char* const kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/riding/BikeStandUp.h"
 #include "game/riding/CrashController.h"
 #include "game/vehicles/BikeCamera.h"
 #include "game/vehicles/CarSittingSystem.h"
@@ -129,16 +130,12 @@ void RiddenBikeSwitch::mount(GameObject& model, const Vec3& at, const Quat& rota
     model.transform().setPositionAndRotation(at, rotation);
     model.setActive(true);
     Rigidbody* rb = s.bikeRB.get();
-    if (rb) {
-        rb->teleport(at, rotation);
-        rb->setKinematic(false);
-        rb->setVelocity(Vec3(0));
-        rb->setAngularVelocity(Vec3(0));
-    }
+    if (rb) rb->setKinematic(false);
+    // Stood up at rest as F stands a bike up: whatever speed it last sampled belongs to its last
+    // ride, not to this standing start. Its rider is shown below, already posed.
+    standBikeUp(BikeParts{rb, s.bikeRb_Controller.get(), model.getComponent<CrashController>(), nullptr},
+                model.transform(), at, rotation);
     Physics::syncTransforms();
-    if (BikeController* c = s.bikeRb_Controller.get()) c->crashed = false;
-    // Whatever speed it last sampled belongs to its last ride, not to this standing start.
-    if (CrashController* crash = model.getComponent<CrashController>()) crash->clearSamples();
     enable(s.bikeRb_Controller.get(), true);
     enable(s.bikeAudioSource.get(), true);
     enable(s.bikeController.get(), true);
