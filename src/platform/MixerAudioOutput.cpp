@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/RuntimeLibrary.h"
 #include "engine/audio/MasterVolume.h"
 #include "platform/AudioLibraryQuiet.h"
 #include "platform/AudioResample.h"
@@ -46,15 +46,13 @@ struct MixerCalls {
 
 MixerCalls loadMixer(std::string& why) {
     MixerCalls m;
-    void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        why = std::string("cannot load SDL_mixer: ") + dlerror();
+    const RuntimeLibrary library("libSDL2_mixer-2.0.so.0");
+    if (!library.loaded()) {
+        why = "cannot load SDL_mixer: " + library.loadError();
         return m;
     }
     auto find = [&](auto& fn, const char* name) {
-        void* symbol = dlsym(library, name);
-        if (!symbol) why = std::string("SDL_mixer lacks ") + name;
-        std::memcpy(&fn, &symbol, sizeof fn);
+        if (!library.find(fn, name)) why = std::string("SDL_mixer lacks ") + name;
     };
     find(m.OpenAudio, "Mix_OpenAudio");
     find(m.QuerySpec, "Mix_QuerySpec");

@@ -1,11 +1,10 @@
 #include "packages/leaderboard/HttpGet.h"
 
-#include <dlfcn.h>
-
-#include <cstring>
 #include <mutex>
 
 #include <curl/curl.h>
+
+#include "engine/RuntimeLibrary.h"
 
 namespace citydrive {
 namespace {
@@ -24,25 +23,18 @@ struct CurlLibrary {
     std::string missing; // why it could not be loaded ("" when it was)
 };
 
-template <class F> bool find(void* library, const char* name, F& out) {
-    void* symbol = dlsym(library, name);
-    std::memcpy(&out, &symbol, sizeof out);
-    return symbol != nullptr;
-}
-
 const CurlLibrary& curlLibrary() {
     static const CurlLibrary loaded = [] {
         CurlLibrary c;
-        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* why = dlerror();
-            c.missing = std::string("no HTTP client (") + (why ? why : "libcurl.so.4 not found") + ")";
+        const RuntimeLibrary library("libcurl.so.4");
+        if (!library.loaded()) {
+            c.missing = "no HTTP client (" + library.loadError() + ")";
             return c;
         }
-        if (!find(library, "curl_global_init", c.globalInit) || !find(library, "curl_easy_init", c.easyInit) ||
-            !find(library, "curl_easy_setopt", c.setopt) || !find(library, "curl_easy_perform", c.perform) ||
-            !find(library, "curl_easy_getinfo", c.getinfo) || !find(library, "curl_easy_cleanup", c.cleanup) ||
-            !find(library, "curl_easy_strerror", c.strerror))
+        if (!library.find(c.globalInit, "curl_global_init") || !library.find(c.easyInit, "curl_easy_init") ||
+            !library.find(c.setopt, "curl_easy_setopt") || !library.find(c.perform, "curl_easy_perform") ||
+            !library.find(c.getinfo, "curl_easy_getinfo") || !library.find(c.cleanup, "curl_easy_cleanup") ||
+            !library.find(c.strerror, "curl_easy_strerror"))
             c.missing = "no HTTP client (libcurl.so.4 lacks a function the game calls)";
         return c;
     }();
